@@ -1,0 +1,213 @@
+#include "platform/core/RunLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/DisplayLink.h"
+#include "platform/core/Timer.h"
+
+namespace platform {
+
+namespace {
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+}
+
+RunLoop& RunLoop::main() {
+  static RunLoop loop;
+  return loop;
+}
+
+RunLoop::RunLoop() : clock_(std::make_shared<SystemClock>()), mainThread_(std::this_thread::get_id()) {}
+
+RunLoop::~RunLoop() = default;
+
+void RunLoop::reset(std::shared_ptr<Clock> clock) {
+  {
+    std::lock_guard lock(postMutex_);
+    posted_.clear();
+    stopRequested_ = false;
+  }
+  for (auto& scheduled : timers_) scheduled.timer->invalidate();
+  timers_.clear();
+  for (auto& link : links_) link->invalidate();
+  links_.clear();
+  clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>();
+  manualClock_ = dynamic_cast<ManualClock*>(clock_.get());
+  mainThread_ = std::this_thread::get_id();
+  frameRate_ = 60.0;
+  nextFrameIndex_ = 0;
+}
+
+void RunLoop::post(Task task) {
+  {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(task));
+  }
+  postSignal_.notify_one();
+}
+
+bool RunLoop::Later::operator()(const Scheduled& a, const Scheduled& b) const {
+  if (a.deadline != b.deadline) return a.deadline > b.deadline;
+  return a.sequence > b.sequence;
+}
+
+std::shared_ptr<Timer> RunLoop::addTimer(double delay, Task action) {
+  const double deadline = clock_->monotonic() + std::max(0.0, delay);
+  auto timer = std::make_shared<Timer>(deadline, std::move(action));
+  timers_.push_back({deadline, nextSequence_++, timer});
+  std::push_heap(timers_.begin(), timers_.end(), Later{});
+  return timer;
+}
+
+void RunLoop::postAfter(double delay, Task task) { addTimer(delay, std::move(task)); }
+
+std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, Task action) {
+  return addTimer(interval, std::move(action));
+}
+
+void RunLoop::addDisplayLink(std::shared_ptr<DisplayLink> link) {
+  if (!link || std::find(links_.begin(), links_.end(), link) != links_.end()) return;
+  if (!hasLiveLinks()) {
+    // The first link starts the frame sequence at the next frame boundary.
+    const double t = clock_->monotonic();
+    nextFrameIndex_ = static_cast<std::int64_t>(std::floor(t * frameRate_)) + 1;
+    while (static_cast<double>(nextFrameIndex_ - 1) / frameRate_ > t) --nextFrameIndex_;
+  }
+  links_.push_back(std::move(link));
+}
+
+void RunLoop::setFrameRate(double framesPerSecond) {
+  if (framesPerSecond <= 0.0 || framesPerSecond == frameRate_) return;
+  const double next = nextFrameTime();
+  frameRate_ = framesPerSecond;
+  nextFrameIndex_ = static_cast<std::int64_t>(std::ceil(next * frameRate_));
+}
+
+bool RunLoop::hasLiveLinks() {
+  std::erase_if(links_, [](const auto& link) { return !link->isValid(); });
+  return !links_.empty();
+}
+
+double RunLoop::nextFrameTime() const { return static_cast<double>(nextFrameIndex_) / frameRate_; }
+
+double RunLoop::nextDeadline() {
+  while (!timers_.empty() && !timers_.front().timer->isValid()) {
+    std::pop_heap(timers_.begin(), timers_.end(), Later{});
+    timers_.pop_back();
+  }
+  double deadline = timers_.empty() ? kInfinity : timers_.front().deadline;
+  if (hasLiveLinks()) deadline = std::min(deadline, nextFrameTime());
+  return deadline;
+}
+
+bool RunLoop::runOneDue(double time) {
+  const double deadline = nextDeadline();
+  if (deadline > time) return false;
+  if (!timers_.empty() && timers_.front().deadline == deadline) {
+    std::pop_heap(timers_.begin(), timers_.end(), Later{});
+    auto timer = std::move(timers_.back().timer);
+    timers_.pop_back();
+    timer->fire();
+  } else {
+    runFrame(deadline);
+  }
+  return true;
+}
+
+void RunLoop::runFrame(double frameTime) {
+  ++nextFrameIndex_;
+  // A link added during this frame ticks from the next one.
+  auto links = links_;
+  for (auto& link : links) link->tick(frameTime);
+}
+
+void RunLoop::drain() {
+  for (;;) {
+    Task task;
+    {
+      std::lock_guard lock(postMutex_);
+      if (posted_.empty()) return;
+      task = std::move(posted_.front());
+      posted_.pop_front();
+    }
+    if (task) task();
+  }
+}
+
+void RunLoop::advance(double seconds) {
+  if (manualClock_ == nullptr) {
+    runOnce(seconds);
+    return;
+  }
+  const double target = manualClock_->monotonic() + std::max(0.0, seconds);
+  for (;;) {
+    drain();
+    const double deadline = nextDeadline();
+    if (deadline > target) break;
+    manualClock_->setMonotonic(deadline);
+    runOneDue(deadline);
+  }
+  manualClock_->setMonotonic(target);
+  drain();
+}
+
+void RunLoop::runOnce(double maxWait) {
+  drain();
+  const double start = clock_->monotonic();
+  const double until = std::min(start + std::max(0.0, maxWait), nextDeadline());
+  if (manualClock_ != nullptr) {
+    advance(until - start);
+    return;
+  }
+  {
+    std::unique_lock lock(postMutex_);
+    const double wait = until - start;
+    if (posted_.empty() && !stopRequested_ && wait > 0.0) {
+      postSignal_.wait_for(lock, std::chrono::duration<double>(wait));
+    }
+  }
+  drain();
+  const double now = clock_->monotonic();
+  // A loop that fell behind draws one frame now instead of catching up on all it missed.
+  if (hasLiveLinks() && nextFrameTime() + 1.0 / frameRate_ <= now) {
+    nextFrameIndex_ = static_cast<std::int64_t>(std::floor(now * frameRate_));
+  }
+  while (runOneDue(now)) {
+  }
+  drain();
+}
+
+void RunLoop::run() {
+  for (;;) {
+    {
+      std::lock_guard lock(postMutex_);
+      if (stopRequested_) {
+        stopRequested_ = false;
+        return;
+      }
+    }
+    runOnce(0.1);
+  }
+}
+
+void RunLoop::stop() {
+  {
+    std::lock_guard lock(postMutex_);
+    stopRequested_ = true;
+  }
+  postSignal_.notify_one();
+}
+
+std::size_t RunLoop::pendingTimerCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(timers_.begin(), timers_.end(), [](const auto& s) { return s.timer->isValid(); }));
+}
+
+std::size_t RunLoop::displayLinkCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(links_.begin(), links_.end(), [](const auto& link) { return link->isValid(); }));
+}
+
+}  // namespace platform
