@@ -12,7 +12,9 @@ void DisplayLink::addToRunLoop(RunLoop& loop) {
   if (valid_) loop.addDisplayLink(shared_from_this());
 }
 
-void DisplayLink::addToRunLoop() { addToRunLoop(RunLoop::main()); }
+void DisplayLink::addToRunLoop() {
+  addToRunLoop(RunLoop::main());
+}
 
 void DisplayLink::invalidate() {
   valid_ = false;

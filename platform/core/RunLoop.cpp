@@ -61,7 +61,9 @@ std::shared_ptr<Timer> RunLoop::addTimer(double delay, Task action) {
   return timer;
 }
 
-void RunLoop::postAfter(double delay, Task task) { addTimer(delay, std::move(task)); }
+void RunLoop::postAfter(double delay, Task task) {
+  addTimer(delay, std::move(task));
+}
 
 std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, Task action) {
   return addTimer(interval, std::move(action));
@@ -90,7 +92,9 @@ bool RunLoop::hasLiveLinks() {
   return !links_.empty();
 }
 
-double RunLoop::nextFrameTime() const { return static_cast<double>(nextFrameIndex_) / frameRate_; }
+double RunLoop::nextFrameTime() const {
+  return static_cast<double>(nextFrameIndex_) / frameRate_;
+}
 
 double RunLoop::nextDeadline() {
   while (!timers_.empty() && !timers_.front().timer->isValid()) {

@@ -10,8 +10,8 @@ LocationRef Location::make(Coordinate coordinate) {
   return make(coordinate, 0.0, kDefaultHorizontalAccuracy, kDefaultVerticalAccuracy, RunLoop::main().now());
 }
 
-LocationRef Location::make(Coordinate coordinate, double altitude, double horizontalAccuracy,
-                           double verticalAccuracy, double timestamp) {
+LocationRef Location::make(Coordinate coordinate, double altitude, double horizontalAccuracy, double verticalAccuracy,
+                           double timestamp) {
   return std::make_shared<const Location>(coordinate, altitude, horizontalAccuracy, verticalAccuracy, timestamp);
 }
 

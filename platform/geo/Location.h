@@ -20,11 +20,10 @@ class Location {
   // A location at `coordinate`, altitude 0, default accuracies, dated now
   // (by the main run loop's clock).
   static LocationRef make(Coordinate coordinate);
-  static LocationRef make(Coordinate coordinate, double altitude, double horizontalAccuracy,
-                          double verticalAccuracy, double timestamp);
+  static LocationRef make(Coordinate coordinate, double altitude, double horizontalAccuracy, double verticalAccuracy,
+                          double timestamp);
 
-  Location(Coordinate coordinate, double altitude, double horizontalAccuracy, double verticalAccuracy,
-           double timestamp)
+  Location(Coordinate coordinate, double altitude, double horizontalAccuracy, double verticalAccuracy, double timestamp)
       : coordinate_(coordinate),
         altitude_(altitude),
         horizontalAccuracy_(horizontalAccuracy),

@@ -20,7 +20,9 @@ void appendValue(std::string& out, std::int64_t value) {
   out += static_cast<char>(bits + 63);
 }
 
-std::int64_t scaled(double degrees) { return static_cast<std::int64_t>(std::llround(degrees * kScale)); }
+std::int64_t scaled(double degrees) {
+  return static_cast<std::int64_t>(std::llround(degrees * kScale));
+}
 
 Error decodeError(std::string text, std::size_t position) {
   return Error{kErrorDomain, 1, {{Error::kDescriptionKey, text + " at offset " + std::to_string(position)}}};

@@ -15,7 +15,8 @@ TEST(Console, LinesFromManyThreadsArriveWholeAndInEachThreadsOrder) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([t] {
-      for (int i = 0; i < 200; ++i) platform::Console::line("thread " + std::to_string(t) + " line " + std::to_string(i));
+      for (int i = 0; i < 200; ++i)
+        platform::Console::line("thread " + std::to_string(t) + " line " + std::to_string(i));
     });
   }
   for (auto& thread : threads) thread.join();

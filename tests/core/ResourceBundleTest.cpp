@@ -1,7 +1,7 @@
-#include <filesystem>
-#include <string>
 #include <unistd.h>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 

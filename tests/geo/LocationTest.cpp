@@ -18,8 +18,9 @@ TEST(Coordinate, ValidityBounds) {
     Coordinate c;
     bool valid;
   } cases[] = {
-      {{0, 0}, true},        {{90, 180}, true},     {{-90, -180}, true}, {{90.0001, 0}, false},
-      {{-90.0001, 0}, false}, {{0, 180.0001}, false}, {{0, -180.0001}, false}, {{nan, 0}, false}, {{0, nan}, false},
+      {{0, 0}, true},          {{90, 180}, true},      {{-90, -180}, true},
+      {{90.0001, 0}, false},   {{-90.0001, 0}, false}, {{0, 180.0001}, false},
+      {{0, -180.0001}, false}, {{nan, 0}, false},      {{0, nan}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.c.isValid(), c.valid) << c.c.latitude << ", " << c.c.longitude;
 }
@@ -56,6 +57,8 @@ TEST_F(LocationClockTest, FromCoordinateAloneHasDefaultsAndIsDatedNow) {
   EXPECT_EQ(location->timestamp(), now());
 }
 
-TEST(Heading, InvalidByDefault) { EXPECT_LT(platform::Heading{}.trueHeading, 0.0); }
+TEST(Heading, InvalidByDefault) {
+  EXPECT_LT(platform::Heading{}.trueHeading, 0.0);
+}
 
 }  // namespace
