@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/capture/CaptureDevice.h"
+
+namespace platform {
+
+// A camera without hardware, for tests and demos: it shows a picture file,
+// or a generated scene when it is given none, as a steady stream of frames
+// driven by the main run loop (so a manual clock steps it like any timer).
+class SyntheticCamera final : public CaptureDevice {
+ public:
+  struct Options {
+    std::optional<std::filesystem::path> picture;  // PNG or JPEG; none: the generated scene
+    CaptureDevicePosition position = CaptureDevicePosition::back;
+    bool supportsVideoOrientation = true;
+    double framesPerSecond = 15.0;
+    int sceneWidth = 640;  // size of the generated scene, pixels
+    int sceneHeight = 480;
+  };
+
+  static std::shared_ptr<SyntheticCamera> create(Options options);
+  static std::shared_ptr<SyntheticCamera> create() { return create(Options{}); }
+
+  std::string uniqueId() const override { return "synthetic"; }
+  std::string localizedName() const override { return "Synthetic camera"; }
+  CaptureDevicePosition position() const override { return options_.position; }
+  bool supportsVideoOrientation() const override { return options_.supportsVideoOrientation; }
+  // Reads the picture file now, so a missing or broken one fails here.
+  Result<std::shared_ptr<FrameStream>> openStream() override;
+
+  explicit SyntheticCamera(Options options) : options_(std::move(options)) {}
+
+ private:
+  Options options_;
+};
+
+}  // namespace platform

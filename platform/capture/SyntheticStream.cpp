@@ -1,0 +1,34 @@
+#include "platform/capture/SyntheticStream.h"
+
+#include "platform/core/RunLoop.h"
+
+namespace platform {
+
+SyntheticStream::SyntheticStream(std::shared_ptr<const VideoFrame> picture, double framesPerSecond)
+    : picture_(std::move(picture)), interval_(framesPerSecond > 0.0 ? 1.0 / framesPerSecond : 1.0 / 15.0) {}
+
+SyntheticStream::~SyntheticStream() {
+  stop();
+}
+
+void SyntheticStream::start(std::shared_ptr<FrameMailbox> mailbox) {
+  if (mailbox_ || !mailbox) return;
+  mailbox_ = std::move(mailbox);
+  deliver();
+}
+
+void SyntheticStream::stop() {
+  if (timer_) timer_->invalidate();
+  timer_.reset();
+  mailbox_.reset();
+}
+
+void SyntheticStream::deliver() {
+  if (!mailbox_) return;
+  mailbox_->put(picture_);
+  timer_ = RunLoop::main().scheduleTimer(interval_, [weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->deliver();
+  });
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/capture/JpegDecoder.h"
+#include "tests/capture/TestPictures.h"
+
+namespace {
+
+using platform::VideoFrame;
+
+void expectHalves(const VideoFrame& frame, std::uint32_t left, std::uint32_t right) {
+  // JPEG is lossy and blurs the seam: compare the middle of each half.
+  const auto near = [](std::uint32_t got, std::uint32_t want) {
+    return std::abs(VideoFrame::red(got) - VideoFrame::red(want)) <= 6 &&
+           std::abs(VideoFrame::green(got) - VideoFrame::green(want)) <= 6 &&
+           std::abs(VideoFrame::blue(got) - VideoFrame::blue(want)) <= 6 && got >> 24 == 0xFFu;
+  };
+  const int y = frame.height() / 2;
+  EXPECT_TRUE(near(frame.pixel(frame.width() / 4, y), left));
+  EXPECT_TRUE(near(frame.pixel(frame.width() * 3 / 4, y), right));
+}
+
+TEST(JpegDecoder, DecodesAPictureAndAnMjpegFrameWithoutHuffmanTables) {
+  const auto red = VideoFrame::rgb(230, 30, 20);
+  const auto blue = VideoFrame::rgb(20, 40, 220);
+  const auto jpeg = capture_test::encodeJpeg(capture_test::halves(64, 32, red, blue));
+  const auto mjpeg = capture_test::withoutHuffmanTables(jpeg);
+  ASSERT_LT(mjpeg.size(), jpeg.size());
+  for (const auto* bytes : {&jpeg, &mjpeg}) {
+    auto frame = platform::decodeJpeg(*bytes);
+    ASSERT_TRUE(frame) << frame.error().description();
+    EXPECT_EQ(frame.value().width(), 64);
+    EXPECT_EQ(frame.value().height(), 32);
+    expectHalves(frame.value(), red, blue);
+  }
+}
+
+TEST(JpegDecoder, BrokenDataGivesAnErrorOrAPictureButNeverACrash) {
+  const auto jpeg = capture_test::encodeJpeg(capture_test::halves(64, 32, VideoFrame::rgb(0, 0, 0), 0xFFFFFFFFu));
+  EXPECT_FALSE(platform::decodeJpeg({}));
+  EXPECT_FALSE(platform::decodeJpeg(std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
+  EXPECT_FALSE(platform::decodeJpeg(std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 20)));
+  // Cut in the middle of the scan: libjpeg fills the rest; what matters is
+  // that nothing is read or written out of bounds.
+  auto cut =
+      platform::decodeJpeg(std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2)));
+  if (cut) {
+    EXPECT_EQ(cut.value().width(), 64);
+  }
+}
+
+TEST(JpegDecoder, RefusesAPictureTooLargeToHold) {
+  auto jpeg = capture_test::encodeJpeg(capture_test::halves(16, 16, 0xFF000000u, 0xFFFFFFFFu));
+  // Rewrite the height in the frame header (SOF0: FF C0, length, precision, height, width).
+  for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = 0x40;  // 16384 rows
+      jpeg[i + 6] = 0x00;
+      break;
+    }
+  auto frame = platform::decodeJpeg(jpeg);
+  ASSERT_FALSE(frame);
+  EXPECT_NE(frame.error().description().find("larger"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "tests/capture/TestPictures.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include <jpeglib.h>
+#include <png.h>
+
+namespace capture_test {
+
+using platform::VideoFrame;
+
+VideoFrame halves(int width, int height, std::uint32_t left, std::uint32_t right) {
+  VideoFrame frame(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) frame.setPixel(x, y, x < width / 2 ? left : right);
+  return frame;
+}
+
+std::vector<std::uint8_t> encodeJpeg(const VideoFrame& frame) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = static_cast<JDIMENSION>(frame.width());
+  info.image_height = static_cast<JDIMENSION>(frame.height());
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(frame.width()) * 3);
+  while (info.next_scanline < info.image_height) {
+    const int y = static_cast<int>(info.next_scanline);
+    for (int x = 0; x < frame.width(); ++x) {
+      const auto pixel = frame.pixel(x, y);
+      row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(VideoFrame::red(pixel));
+      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(VideoFrame::green(pixel));
+      row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(VideoFrame::blue(pixel));
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  std::free(out);
+  return bytes;
+}
+
+std::vector<std::uint8_t> withoutHuffmanTables(const std::vector<std::uint8_t>& jpeg) {
+  std::vector<std::uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+  std::size_t at = 2;
+  // Copy marker segments up to the start of scan, leaving out DHT (0xFFC4).
+  while (at + 4 <= jpeg.size()) {
+    const std::uint8_t marker = jpeg[at + 1];
+    const std::size_t length = static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
+    if (marker == 0xDA) break;
+    if (marker != 0xC4)
+      out.insert(out.end(), jpeg.begin() + static_cast<long>(at), jpeg.begin() + static_cast<long>(at + 2 + length));
+    at += 2 + length;
+  }
+  out.insert(out.end(), jpeg.begin() + static_cast<long>(at), jpeg.end());
+  return out;
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void writePng(const std::filesystem::path& path, const VideoFrame& frame, std::uint8_t alpha) {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x) {
+      const auto pixel = frame.pixel(x, y);
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(VideoFrame::red(pixel)),
+                               static_cast<std::uint8_t>(VideoFrame::green(pixel)),
+                               static_cast<std::uint8_t>(VideoFrame::blue(pixel)), alpha});
+    }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(frame.width());
+  image.height = static_cast<png_uint_32>(frame.height());
+  image.format = PNG_FORMAT_RGBA;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr))
+    throw std::runtime_error("cannot write " + path.string());
+}
+
+std::filesystem::path freshFolder(const std::string& name) {
+  const char* base = std::getenv("PF_TEST_TMPDIR");
+  auto folder = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
+                ("capture-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace capture_test
