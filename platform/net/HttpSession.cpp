@@ -1,0 +1,164 @@
+#include "platform/net/HttpSession.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+void initialiseCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+  std::string body;
+  std::size_t limit = 0;
+  bool overLimit = false;
+};
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* userData) {
+  auto* transfer = static_cast<Transfer*>(userData);
+  const std::size_t bytes = size * count;
+  if (transfer->body.size() + bytes > transfer->limit) {
+    transfer->overLimit = true;
+    return 0;  // makes curl stop with a write error
+  }
+  transfer->body.append(data, bytes);
+  return bytes;
+}
+
+// The platform's sentence for a failure; curl's own detail goes beside it.
+std::string failureSentence(CURLcode code, bool overLimit) {
+  if (overLimit) return "The resource exceeds the maximum size.";
+  switch (code) {
+    case CURLE_COULDNT_CONNECT:
+      return "Could not connect to the server.";
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "A server with the specified hostname could not be found.";
+    case CURLE_OPERATION_TIMEDOUT:
+      return "The request timed out.";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+      return "An SSL error has occurred and a secure connection to the server cannot be made.";
+    case CURLE_TOO_MANY_REDIRECTS:
+      return "Too many HTTP redirects.";
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+      return "The network connection was lost.";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return "unsupported URL";
+    default:
+      return "An unknown error occurred.";
+  }
+}
+
+long seconds(double value) {
+  return value < 1.0 ? 1L : static_cast<long>(value);
+}
+
+struct EasyFree {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+
+}  // namespace
+
+std::shared_ptr<HttpSession> HttpSession::make(HttpSessionConfiguration configuration) {
+  initialiseCurlOnce();
+  return std::shared_ptr<HttpSession>(new HttpSession(configuration));
+}
+
+HttpSession::~HttpSession() {
+  if (!worker_.joinable()) return;
+  // The last owner may be the worker itself, finishing its final request.
+  if (worker_.get_id() == std::this_thread::get_id()) {
+    worker_.detach();
+  } else {
+    worker_.join();
+  }
+}
+
+void HttpSession::get(const Url& url, Completion completion) {
+  std::lock_guard lock(mutex_);
+  pending_.push_back({url, std::move(completion)});
+  if (workerRunning_) return;
+  // A worker that ran out of requests has stopped, or is about to.
+  if (worker_.joinable()) worker_.join();
+  workerRunning_ = true;
+  worker_ = std::thread(&HttpSession::runRequests, this, shared_from_this());
+}
+
+void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
+  for (;;) {
+    std::optional<Request> request;
+    {
+      std::lock_guard lock(mutex_);
+      if (pending_.empty()) {
+        workerRunning_ = false;
+        break;
+      }
+      request.emplace(std::move(pending_.front()));
+      pending_.pop_front();
+    }
+
+    std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
+    Transfer transfer;
+    transfer.limit = configuration_.maximumBodyBytes;
+    char detail[CURL_ERROR_SIZE] = {};
+    CURLcode code = CURLE_FAILED_INIT;
+    if (easy) {
+      CURL* e = easy.get();
+      curl_easy_setopt(e, CURLOPT_URL, request->url.text().c_str());
+      curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+      curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+      curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
+      curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+      curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+      curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+      curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, seconds(configuration_.timeoutIntervalForRequest));
+      curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+      curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, seconds(configuration_.timeoutIntervalForRequest));
+      curl_easy_setopt(e, CURLOPT_TIMEOUT, seconds(configuration_.timeoutIntervalForResource));
+      curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &appendBody);
+      curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+      curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
+      code = curl_easy_perform(e);
+    }
+
+    if (code != CURLE_OK) {
+      Error error{kHttpErrorDomain,
+                  static_cast<int>(code),
+                  {{Error::kDescriptionKey, failureSentence(code, transfer.overLimit)},
+                   {"detail", detail[0] != '\0' ? std::string(detail) : std::string(curl_easy_strerror(code))},
+                   {"url", request->url.text()}}};
+      request->completion(std::nullopt, std::nullopt, std::move(error));
+      continue;
+    }
+
+    HttpResponse response;
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &response.statusCode);
+    char* effectiveUrl = nullptr;
+    curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &effectiveUrl);
+    response.url = effectiveUrl != nullptr ? effectiveUrl : request->url.text();
+    char* contentType = nullptr;
+    curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
+    if (contentType != nullptr) response.contentType = contentType;
+    easy.reset();
+    request->completion(std::move(transfer.body), std::move(response), std::nullopt);
+  }
+  // Dropping the last reference here ends the session on this thread.
+  self.reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/core/Error.h"
+#include "platform/net/HttpResponse.h"
+#include "platform/net/HttpSessionConfiguration.h"
+#include "platform/net/Url.h"
+
+namespace platform {
+
+// Error domain of transport failures reported by sessions.
+inline constexpr const char* kHttpErrorDomain = "HTTP";
+
+// An HTTP client session on libcurl. Requests run one after another on the
+// session's own background thread; each reports exactly once, on that thread,
+// through its completion. HTTPS peers are checked against the system's
+// certificate authorities and the host name, and redirects are followed
+// within http and https only.
+//
+// A session keeps itself alive while it has requests to run, so a caller may
+// start a request and drop the session at once.
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+ public:
+  // On success the body (possibly empty) and the response are present and the
+  // error absent; on a transport failure only the error is present. Its
+  // user info holds the request's URL under "url".
+  using Completion = std::function<void(std::optional<std::string> body, std::optional<HttpResponse> response,
+                                        std::optional<Error> error)>;
+
+  static std::shared_ptr<HttpSession> make(HttpSessionConfiguration configuration = {});
+  ~HttpSession();
+  HttpSession(const HttpSession&) = delete;
+  HttpSession& operator=(const HttpSession&) = delete;
+
+  // Queues a GET of `url`; returns at once.
+  void get(const Url& url, Completion completion);
+
+  const HttpSessionConfiguration& configuration() const { return configuration_; }
+
+ private:
+  struct Request {
+    Url url;
+    Completion completion;
+  };
+
+  explicit HttpSession(HttpSessionConfiguration configuration) : configuration_(configuration) {}
+  void runRequests(std::shared_ptr<HttpSession> self);
+
+  HttpSessionConfiguration configuration_;
+  std::mutex mutex_;
+  std::deque<Request> pending_;
+  bool workerRunning_ = false;
+  std::thread worker_;
+};
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/net/HttpSession.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/Mailbox.h"
+
+namespace {
+
+using testing_support::LoopbackHttpServer;
+
+struct Outcome {
+  std::optional<std::string> body;
+  std::optional<platform::HttpResponse> response;
+  std::optional<platform::Error> error;
+  std::thread::id thread;
+};
+
+// Starts one GET on a fresh session, drops the session, and waits for the one
+// completion.
+std::optional<Outcome> fetch(const std::string& url, platform::HttpSessionConfiguration configuration = {}) {
+  auto parsed = platform::Url::parse(url);
+  if (!parsed) return std::nullopt;
+  testing_support::Mailbox<Outcome> mailbox;
+  platform::HttpSession::make(configuration)->get(*parsed, [&mailbox](auto body, auto response, auto error) {
+    mailbox.put({std::move(body), std::move(response), std::move(error), std::this_thread::get_id()});
+  });
+  auto outcome = mailbox.take();
+  // A second completion for the same request would be a fault.
+  EXPECT_FALSE(mailbox.take(0.2).has_value());
+  return outcome;
+}
+
+TEST(HttpSession, AnswerArrivesOnceOffTheCallingThreadWithBodyAndStatus) {
+  LoopbackHttpServer server;
+  server.answerWith([](const std::string& target) {
+    return LoopbackHttpServer::Reply{target == "/missing" ? 404 : 200, "{\"target\":\"" + target + "\"}"};
+  });
+
+  const auto ok = fetch(server.origin() + "/a?b=c%20d");
+  ASSERT_TRUE(ok);
+  EXPECT_FALSE(ok->error);
+  ASSERT_TRUE(ok->response);
+  EXPECT_EQ(ok->response->statusCode, 200);
+  EXPECT_EQ(ok->body, "{\"target\":\"/a?b=c%20d\"}");
+  EXPECT_NE(ok->thread, std::this_thread::get_id());
+
+  const auto missing = fetch(server.origin() + "/missing");
+  ASSERT_TRUE(missing && missing->response);
+  EXPECT_EQ(missing->response->statusCode, 404);
+  EXPECT_EQ(missing->body, "{\"target\":\"/missing\"}");
+  EXPECT_EQ(server.targets(), (std::vector<std::string>{"/a?b=c%20d", "/missing"}));
+}
+
+TEST(HttpSession, EmptyBodyIsPresentAndEmpty) {
+  LoopbackHttpServer server;
+  server.answer({200, "", "text/plain"});
+  const auto outcome = fetch(server.origin() + "/empty");
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->body, "");
+  EXPECT_EQ(outcome->response->statusCode, 200);
+}
+
+TEST(HttpSession, RefusedConnectionIsATransportErrorNamingTheUrl) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(testing_support::closedLoopbackPort()) + "/x?key=k";
+  const auto outcome = fetch(url);
+  ASSERT_TRUE(outcome);
+  EXPECT_FALSE(outcome->body);
+  EXPECT_FALSE(outcome->response);
+  ASSERT_TRUE(outcome->error);
+  EXPECT_EQ(outcome->error->domain, platform::kHttpErrorDomain);
+  EXPECT_EQ(outcome->error->description(), "Could not connect to the server.");
+  EXPECT_EQ(outcome->error->userInfo.at("url"), url);
+}
+
+TEST(HttpSession, SelfSignedCertificateFailsAsATransportError) {
+  const auto folder = testing_support::makeTestFolder("self-signed");
+  std::filesystem::path certificate;
+  std::filesystem::path key;
+  ASSERT_TRUE(testing_support::writeSelfSignedCertificate(folder, certificate, key));
+  LoopbackHttpServer server(certificate, key);
+  server.answer({200, "{}"});
+
+  const auto outcome = fetch(server.origin() + "/secure");
+  ASSERT_TRUE(outcome);
+  EXPECT_FALSE(outcome->response);
+  ASSERT_TRUE(outcome->error);
+  EXPECT_EQ(outcome->error->description(),
+            "An SSL error has occurred and a secure connection to the server cannot be made.");
+}
+
+TEST(HttpSession, BodyOverTheLimitFailsInsteadOfFillingMemory) {
+  LoopbackHttpServer server;
+  server.answer({200, std::string(4096, 'x'), "text/plain"});
+  platform::HttpSessionConfiguration configuration;
+  configuration.maximumBodyBytes = 1024;
+  const auto outcome = fetch(server.origin() + "/big", configuration);
+  ASSERT_TRUE(outcome && outcome->error);
+  EXPECT_EQ(outcome->error->description(), "The resource exceeds the maximum size.");
+}
+
+TEST(HttpSession, RequestsOfOneSessionRunInOrderOnOneThread) {
+  LoopbackHttpServer server;
+  server.answerWith([](const std::string& target) { return LoopbackHttpServer::Reply{200, target}; });
+  testing_support::Mailbox<Outcome> mailbox;
+  auto session = platform::HttpSession::make();
+  for (const char* path : {"/1", "/2", "/3"}) {
+    session->get(*platform::Url::parse(server.origin() + path), [&mailbox](auto body, auto response, auto error) {
+      mailbox.put({std::move(body), std::move(response), std::move(error), std::this_thread::get_id()});
+    });
+  }
+  session.reset();
+  std::vector<std::string> bodies;
+  std::optional<std::thread::id> thread;
+  for (int i = 0; i < 3; ++i) {
+    auto outcome = mailbox.take();
+    ASSERT_TRUE(outcome && outcome->body);
+    bodies.push_back(*outcome->body);
+    if (thread) {
+      EXPECT_EQ(*thread, outcome->thread);
+    }
+    thread = outcome->thread;
+  }
+  EXPECT_EQ(bodies, (std::vector<std::string>{"/1", "/2", "/3"}));
+}
+
+}  // namespace

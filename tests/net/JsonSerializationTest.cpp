@@ -1,0 +1,32 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/net/JsonSerialization.h"
+
+namespace {
+
+TEST(JsonSerialization, AcceptsEveryKindOfTopLevelValue) {
+  EXPECT_TRUE(platform::parseJson(R"({"a":1})").value().is_object());
+  EXPECT_TRUE(platform::parseJson("[1,2]").value().is_array());
+  EXPECT_TRUE(platform::parseJson(R"("text")").value().is_string());
+  EXPECT_TRUE(platform::parseJson("4.5").value().is_number());
+  EXPECT_TRUE(platform::parseJson("true").value().is_boolean());
+  EXPECT_TRUE(platform::parseJson("null").value().is_null());
+}
+
+TEST(JsonSerialization, BytesThatAreNotJsonGiveAnErrorThatDoesNotQuoteThem) {
+  for (const std::string data : {"", "   ", "{\"placesAPIKey\": \"secret-value", "<html>", "{} {}", "\xFF"}) {
+    const auto result = platform::parseJson(data);
+    ASSERT_FALSE(result.ok()) << data;
+    EXPECT_EQ(result.error().domain, platform::kJsonErrorDomain);
+    EXPECT_EQ(result.error().description().find("secret"), std::string::npos);
+  }
+}
+
+TEST(JsonSerialization, TextOfAValueIsOneLine) {
+  const auto value = platform::parseJson("{\n \"b\": [1, \"x\"],\n \"a\": null\n}").value();
+  EXPECT_EQ(platform::jsonText(value), R"({"a":null,"b":[1,"x"]})");
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/net/PercentEncoding.h"
+#include "platform/net/Url.h"
+
+namespace {
+
+TEST(Url, AcceptsAbsoluteHttpAndHttpsUrlsOnly) {
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"https://127.0.0.1:8080/maps/api/place/nearbysearch/json?location=51.5,-0.12&radius=9000&key=", true},
+      {"http://localhost/a?b=c%20d", true},
+      {"https://host/details/json?reference=&sensor=true&key=abc", true},
+      {"", false},
+      {"nearbysearch/json?location=1,2", false},    // no scheme
+      {"ftp://host/file", false},                   // not http
+      {"file:///etc/passwd", false},                // not http
+      {"https://host/a b", false},                  // a space
+      {"https://host/a?types=gas station", false},  // a space in a value
+      {"https://host/a?x=%zz", false},              // a broken escape
+      {"https://host/a?x=%4", false},               // a cut escape
+      {"https://host/a?x={1}", false},              // braces
+      {"https://host/a?x=\"q\"", false},            // quotes
+      {"https://host/\xC3\xA9", false},             // bytes outside ASCII
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::Url::parse(c.text).has_value(), c.valid) << c.text;
+  }
+  EXPECT_EQ(platform::Url::parse("http://localhost/a?b=c%20d")->text(), "http://localhost/a?b=c%20d");
+}
+
+TEST(PercentEncoding, EscapesEverythingButUnreservedCharacters) {
+  EXPECT_EQ(platform::percentEncodedQueryValue("CnRy-_.~09az"), "CnRy-_.~09az");
+  EXPECT_EQ(platform::percentEncodedQueryValue("a b&c=d"), "a%20b%26c%3Dd");
+  EXPECT_EQ(platform::percentEncodedQueryValue("#+/?%"), "%23%2B%2F%3F%25");
+  EXPECT_EQ(platform::percentEncodedQueryValue("\xC3\xA9"), "%C3%A9");
+  EXPECT_EQ(platform::percentEncodedQueryValue(""), "");
+  // An escaped value always makes a well-formed URL.
+  EXPECT_TRUE(platform::Url::parse("https://h/p?r=" + platform::percentEncodedQueryValue("x y\"{}|\\^`<>")));
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "tests/support/LoopbackHttpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include <httplib.h>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+LoopbackHttpServer::LoopbackHttpServer() : server_(std::make_unique<httplib::Server>()) {
+  start();
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const fs::path& certificate, const fs::path& privateKey)
+    : server_(std::make_unique<httplib::SSLServer>(certificate.c_str(), privateKey.c_str())), secure_(true) {
+  start();
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void LoopbackHttpServer::start() {
+  responder_ = [](const std::string&) { return Reply{200, "{}"}; };
+  server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    std::string target = request.target;
+    Responder responder;
+    {
+      std::lock_guard lock(mutex_);
+      targets_.push_back(target);
+      responder = responder_;
+    }
+    const Reply reply = responder(target);
+    response.status = reply.status;
+    response.set_content(reply.body, reply.contentType.c_str());
+  });
+  port_ = server_->bind_to_any_port("127.0.0.1");
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // Requests sent before the accept loop runs would wait in the backlog
+  // anyway; this only keeps stop() from racing the loop's start.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+}
+
+void LoopbackHttpServer::answer(Reply reply) {
+  answerWith([reply](const std::string&) { return reply; });
+}
+
+void LoopbackHttpServer::answerWith(Responder responder) {
+  std::lock_guard lock(mutex_);
+  responder_ = std::move(responder);
+}
+
+std::string LoopbackHttpServer::origin() const {
+  return std::string(secure_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+}
+
+std::vector<std::string> LoopbackHttpServer::targets() const {
+  std::lock_guard lock(mutex_);
+  return targets_;
+}
+
+int closedLoopbackPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof(address);
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
+bool writeSelfSignedCertificate(const fs::path& folder, fs::path& certificate, fs::path& privateKey) {
+  certificate = folder / "server.crt";
+  privateKey = folder / "server.key";
+  const std::string command =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+      " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+      privateKey.string() + "' -out '" + certificate.string() + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0 && fs::exists(certificate) && fs::exists(privateKey);
+}
+
+fs::path makeTestFolder(const std::string& name) {
+  const char* base = std::getenv("PF_TEST_TMPDIR");
+  fs::path folder =
+      fs::path(base != nullptr ? base : fs::temp_directory_path().string()) / (name + "-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+}  // namespace testing_support

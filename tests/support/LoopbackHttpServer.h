@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace testing_support {
+
+// A recording HTTP peer on 127.0.0.1 at a free port, for tests of clients.
+// Every GET is recorded (path and query as sent) and answered with the reply
+// the test chose. With a certificate and key it speaks HTTPS instead.
+class LoopbackHttpServer {
+ public:
+  struct Reply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+  };
+  using Responder = std::function<Reply(const std::string& target)>;
+
+  LoopbackHttpServer();
+  LoopbackHttpServer(const std::filesystem::path& certificate, const std::filesystem::path& privateKey);
+  ~LoopbackHttpServer();
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+  // Every request gets `reply` from now on.
+  void answer(Reply reply);
+  void answerWith(Responder responder);
+
+  int port() const { return port_; }
+  // "http://127.0.0.1:PORT" (or https).
+  std::string origin() const;
+  // Request targets in arrival order, e.g. "/maps/api/place/details/json?reference=a%20b".
+  std::vector<std::string> targets() const;
+
+ private:
+  void start();
+
+  std::unique_ptr<httplib::Server> server_;
+  bool secure_ = false;
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  Responder responder_;
+  std::vector<std::string> targets_;
+};
+
+// A port on 127.0.0.1 where nothing listens (bound, then released).
+int closedLoopbackPort();
+
+// Writes a self-signed certificate for 127.0.0.1 and its key into `folder`
+// with the openssl command; returns false when that fails.
+bool writeSelfSignedCertificate(const std::filesystem::path& folder, std::filesystem::path& certificate,
+                                std::filesystem::path& privateKey);
+
+// A fresh folder for one test's files, under the test's temporary folder.
+std::filesystem::path makeTestFolder(const std::string& name);
+
+}  // namespace testing_support
