@@ -9,14 +9,39 @@ namespace platform {
 
 namespace {
 
-// Fixed-point BT.601 video range: channel = (298 (Y − 16) + k (chroma − 128) + 128) / 256.
-inline std::uint32_t toRgb(int luma, int cb, int cr) {
-  const int c = 298 * (luma - 16) + 128;
-  const int r = (c + 409 * cr) >> 8;
-  const int g = (c - 100 * cb - 208 * cr) >> 8;
-  const int b = (c + 516 * cb) >> 8;
-  return VideoFrame::kOpaque | static_cast<std::uint32_t>(std::clamp(r, 0, 255)) << 16 |
-         static_cast<std::uint32_t>(std::clamp(g, 0, 255)) << 8 | static_cast<std::uint32_t>(std::clamp(b, 0, 255));
+// Fixed-point BT.601 video range: channel = (298 (Y − 16) + k (chroma − 128) + 128) / 256,
+// with each term looked up per byte value and the sum clamped by table.
+struct Tables {
+  int luma[256];
+  int redFromCr[256];
+  int greenFromCb[256];
+  int greenFromCr[256];
+  int blueFromCb[256];
+  // Sums range from about −70000 to 140000; shifted right by 8 they index
+  // this table after an offset of 320.
+  std::uint8_t clamp[1024];
+
+  Tables() {
+    for (int i = 0; i < 256; ++i) {
+      luma[i] = 298 * (i - 16) + 128;
+      redFromCr[i] = 409 * (i - 128);
+      greenFromCb[i] = -100 * (i - 128);
+      greenFromCr[i] = -208 * (i - 128);
+      blueFromCb[i] = 516 * (i - 128);
+    }
+    for (int i = 0; i < 1024; ++i) clamp[i] = static_cast<std::uint8_t>(std::clamp(i - 320, 0, 255));
+  }
+};
+
+const Tables& tables() {
+  static const Tables instance;
+  return instance;
+}
+
+inline std::uint32_t toRgb(const Tables& t, int c, int red, int green, int blue) {
+  return VideoFrame::kOpaque | static_cast<std::uint32_t>(t.clamp[((c + red) >> 8) + 320]) << 16 |
+         static_cast<std::uint32_t>(t.clamp[((c + green) >> 8) + 320]) << 8 |
+         static_cast<std::uint32_t>(t.clamp[((c + blue) >> 8) + 320]);
 }
 
 bool fits(std::size_t size, int width, int height, std::size_t stride) {
@@ -34,15 +59,17 @@ Result<VideoFrame> decodeYuyv(std::span<const std::uint8_t> data, int width, int
   if (!fits(data.size(), width, height, stride))
     return CaptureError::make(CaptureError::kBadPicture, "YUYV data does not hold a " + std::to_string(width) + "x" +
                                                              std::to_string(height) + " picture");
+  const Tables& t = tables();
   VideoFrame frame(width, height);
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* in = data.data() + stride * static_cast<std::size_t>(y);
     std::uint32_t* out = frame.row(y);
     for (int x = 0; x < width; x += 2, in += 4, out += 2) {
-      const int cb = in[1] - 128;
-      const int cr = in[3] - 128;
-      out[0] = toRgb(in[0], cb, cr);
-      out[1] = toRgb(in[2], cb, cr);
+      const int red = t.redFromCr[in[3]];
+      const int green = t.greenFromCb[in[1]] + t.greenFromCr[in[3]];
+      const int blue = t.blueFromCb[in[1]];
+      out[0] = toRgb(t, t.luma[in[0]], red, green, blue);
+      out[1] = toRgb(t, t.luma[in[2]], red, green, blue);
     }
   }
   return frame;
