@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
+namespace platform {
+
+class Image;
+using ImageRef = std::shared_ptr<const Image>;
+
+// An immutable bitmap, shared by reference. Pixels are 32-bit premultiplied
+// ARGB in native byte order (cairo's ARGB32), rows `stride()` bytes apart.
+// One image pixel is one point when drawn at its natural size.
+class Image {
+ public:
+  // PNG or JPEG (told apart by their signatures); null when unreadable.
+  static ImageRef fromFile(const std::filesystem::path& path);
+  static ImageRef fromBytes(std::span<const std::uint8_t> bytes);
+  // The image resource `name` of the main bundle, as PNG or JPEG; null when there is none.
+  static ImageRef named(std::string_view name);
+  // Wraps pixels already in the layout above; null when the sizes do not match.
+  static ImageRef fromPixels(int width, int height, int stride, std::vector<std::uint8_t> pixels);
+  // A solid image, for placeholders and tests.
+  static ImageRef filled(int width, int height, Color color);
+
+  Size size() const { return {static_cast<double>(width_), static_cast<double>(height_)}; }
+  int pixelWidth() const { return width_; }
+  int pixelHeight() const { return height_; }
+  int stride() const { return stride_; }
+  const std::uint8_t* data() const { return pixels_.data(); }
+  // The colour of one pixel, un-premultiplied; clear outside the image.
+  Color pixelAt(int x, int y) const;
+
+  Image(int width, int height, int stride, std::vector<std::uint8_t> pixels)
+      : width_(width), height_(height), stride_(stride), pixels_(std::move(pixels)) {}
+
+ private:
+  int width_;
+  int height_;
+  int stride_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/ui/Label.h"
+
+#include <cmath>
+
+#include "platform/ui/Decoder.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/TextMeasure.h"
+
+namespace platform {
+
+Label::Label(const Rect& frame) : View(frame) {
+  setUserInteractionEnabled(false);
+}
+
+Label::Label(Decoder& decoder) : View(decoder) {
+  if (!decoder.contains("userInteractionEnabled")) setUserInteractionEnabled(false);
+  if (auto text = decoder.decodeString("text")) text_ = *text;
+  if (auto font = decoder.decodeFont("font")) font_ = *font;
+  if (auto color = decoder.decodeColor("textColor")) textColor_ = *color;
+  if (auto alignment = decoder.decodeEnum("textAlignment", {"left", "center", "right"})) {
+    textAlignment_ = static_cast<TextAlignment>(*alignment);
+  }
+  if (auto lines = decoder.decodeInt("numberOfLines")) numberOfLines_ = *lines;
+}
+
+void Label::setText(std::optional<std::string> text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  setNeedsDisplay();
+}
+
+void Label::draw(const Rect&) {
+  drawText(bounds());
+}
+
+void Label::drawText(const Rect& rect) {
+  auto* context = GraphicsContext::current();
+  if (context == nullptr || !text_) return;
+  context->drawText(*text_, font_, textColor_, rect, textAlignment_, numberOfLines_);
+}
+
+Size Label::sizeThatFits(Size size) const {
+  if (!text_) return {0.0, 0.0};
+  Size measured = measureText(*text_, font_, {numberOfLines_ == 1 ? 0.0 : size.width, 0.0});
+  if (numberOfLines_ > 0) measured.height = std::min(measured.height, font_.lineHeight() * numberOfLines_);
+  return {std::ceil(measured.width), std::ceil(measured.height)};
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/TextAlignment.h"
+#include "platform/ui/View.h"
+
+namespace platform {
+
+// A view that shows a text. It takes no touches unless told to.
+class Label : public View {
+ public:
+  explicit Label(const Rect& frame = {});
+  // Reads text, font, textColor, textAlignment ("left", "center", "right") and numberOfLines.
+  explicit Label(Decoder& decoder);
+
+  const std::optional<std::string>& text() const { return text_; }
+  void setText(std::optional<std::string> text);
+  const Font& font() const { return font_; }
+  void setFont(const Font& font) { font_ = font; }
+  const Color& textColor() const { return textColor_; }
+  void setTextColor(const Color& color) { textColor_ = color; }
+  TextAlignment textAlignment() const { return textAlignment_; }
+  void setTextAlignment(TextAlignment alignment) { textAlignment_ = alignment; }
+  // Most lines shown; 0 means as many as fit.
+  int numberOfLines() const { return numberOfLines_; }
+  void setNumberOfLines(int lines) { numberOfLines_ = lines; }
+
+  // Draws through drawText() with the bounds.
+  void draw(const Rect& rect) override;
+  // Draws the text into `rect`, wrapped to its width, vertically centred and
+  // cut to the lines that fit. Subclasses change the rectangle and call this.
+  virtual void drawText(const Rect& rect);
+  Size sizeThatFits(Size size) const override;
+
+ private:
+  std::optional<std::string> text_;
+  Font font_ = Font::systemFont(17.0);
+  Color textColor_ = Color::blackColor();
+  TextAlignment textAlignment_ = TextAlignment::left;
+  int numberOfLines_ = 1;
+};
+
+}  // namespace platform

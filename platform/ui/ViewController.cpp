@@ -1,0 +1,180 @@
+#include "platform/ui/ViewController.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Decoder.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace platform {
+
+ViewController::ViewController() = default;
+
+ViewController::ViewController(std::string nibName) : nibName_(std::move(nibName)) {}
+
+ViewController::ViewController(Decoder& decoder) {
+  if (auto title = decoder.decodeString("title")) title_ = *title;
+}
+
+ViewController::~ViewController() = default;
+
+std::shared_ptr<View> ViewController::view() {
+  if (!view_) {
+    loadView();
+    if (!view_) setView(Object::make<View>(Screen::main().bounds()));
+    viewDidLoad();
+  }
+  return view_;
+}
+
+void ViewController::setView(std::shared_ptr<View> view) {
+  if (view_ == view) return;
+  if (view_) view_->controller_.reset();
+  view_ = std::move(view);
+  if (view_) view_->controller_ = weakAs<ViewController>();
+}
+
+void ViewController::loadView() {
+  if (viewSource_) {
+    setView(viewSource_(*this));
+  } else if (!nibName_.empty()) {
+    setView(Storyboard::loadViewFromFile(nibName_, *this));
+  }
+}
+
+void ViewController::setTitle(std::string title) {
+  if (title == title_) return;
+  title_ = std::move(title);
+  if (auto navigation = navigationController()) navigation->refreshNavigationBar();
+}
+
+std::shared_ptr<NavigationController> ViewController::navigationController() const {
+  for (auto parent = parentViewController(); parent; parent = parent->parentViewController()) {
+    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(parent)) return navigation;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ViewController> ViewController::presentationHost() {
+  auto host = sharedAs<ViewController>();
+  while (auto parent = host->parentViewController()) host = parent;
+  return host;
+}
+
+void ViewController::present(std::shared_ptr<ViewController> controller, bool animated,
+                             std::function<void()> completion) {
+  auto host = presentationHost();
+  if (!controller || host->presented_ || host->transitioning_ || controller->presentingViewController()) return;
+  auto fromView = host->view();
+  auto window = fromView->window();
+  if (!window) return;
+  auto toView = controller->view();
+  host->presented_ = controller;
+  controller->presenting_ = host;
+  host->transitioning_ = true;
+  toView->setFrame(window->bounds());
+  toView->setAutoresizingMask(Autoresizing::flexibleWidth | Autoresizing::flexibleHeight);
+  host->beginAppearanceTransition(false, animated);
+  controller->beginAppearanceTransition(true, animated);
+  window->addSubview(toView);
+  toView->layoutIfNeeded();
+  auto finish = [host, controller, fromView, completion = std::move(completion)] {
+    fromView->removeFromSuperview();
+    host->transitioning_ = false;
+    host->endAppearanceTransition();
+    controller->endAppearanceTransition();
+    if (completion) completion();
+  };
+  if (animated) {
+    RunLoop::main().postAfter(kTransitionDuration, finish);
+  } else {
+    finish();
+  }
+}
+
+void ViewController::dismiss(bool animated, std::function<void()> completion) {
+  auto host = presentationHost();
+  if (!host->presented_) {
+    if (auto presenting = host->presentingViewController()) presenting->dismiss(animated, std::move(completion));
+    return;
+  }
+  if (host->transitioning_) return;
+  auto target = host->presented_;
+  if (target->presented_) target->dismiss(false);
+  auto fromView = target->view();
+  auto toView = host->view();
+  auto window = fromView->window();
+  host->transitioning_ = true;
+  target->beginAppearanceTransition(false, animated);
+  host->beginAppearanceTransition(true, animated);
+  if (window) {
+    toView->setFrame(window->bounds());
+    window->insertSubviewBelow(toView, fromView);
+    toView->layoutIfNeeded();
+  }
+  auto finish = [host, target, fromView, completion = std::move(completion)] {
+    fromView->removeFromSuperview();
+    host->presented_.reset();
+    target->presenting_.reset();
+    host->transitioning_ = false;
+    target->endAppearanceTransition();
+    host->endAppearanceTransition();
+    if (completion) completion();
+  };
+  if (animated) {
+    RunLoop::main().postAfter(kTransitionDuration, finish);
+  } else {
+    finish();
+  }
+}
+
+std::optional<Error> ViewController::performSegue(const std::string& identifier, Object* sender) {
+  if (!storyboard_) {
+    Error error{"InterfaceFile", 20, {}};
+    error.userInfo[Error::kDescriptionKey] = "no segue '" + identifier + "': the screen has no interface file";
+    return error;
+  }
+  return storyboard_->performSegue(*this, identifier, sender);
+}
+
+void ViewController::prepareForSegue(StoryboardSegue&, Object*) {}
+
+void ViewController::viewWillTransitionToSize(Size size, TransitionCoordinator& coordinator) {
+  for (const auto& child : visibleChildren()) child->viewWillTransitionToSize(size, coordinator);
+  if (presented_) presented_->viewWillTransitionToSize(size, coordinator);
+}
+
+void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
+  appearing_ = appearing;
+  appearanceAnimated_ = animated;
+  if (appearing) {
+    viewWillAppear(animated);
+  } else {
+    viewWillDisappear(animated);
+  }
+  for (const auto& child : visibleChildren()) child->beginAppearanceTransition(appearing, animated);
+}
+
+void ViewController::endAppearanceTransition() {
+  if (!appearing_) return;
+  bool appearing = *appearing_;
+  appearing_.reset();
+  if (appearing) {
+    viewDidAppear(appearanceAnimated_);
+  } else {
+    viewDidDisappear(appearanceAnimated_);
+  }
+  for (const auto& child : visibleChildren()) child->endAppearanceTransition();
+}
+
+std::shared_ptr<Responder> ViewController::nextResponder() const {
+  if (view_) {
+    if (auto parent = view_->superview()) return parent;
+  }
+  return nullptr;
+}
+
+}  // namespace platform

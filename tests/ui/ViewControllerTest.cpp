@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tests/support/ManualTime.h"
+
+namespace {
+
+using platform::NavigationController;
+using platform::Object;
+using platform::Rect;
+using platform::ViewController;
+using Log = std::vector<std::string>;
+
+// Writes every life-cycle call as "<name>.<call>" into a shared log.
+class Recording : public ViewController {
+ public:
+  Recording(std::string name, Log& log) : name_(std::move(name)), log_(log) {}
+  void viewDidLoad() override { log_.push_back(name_ + ".didLoad"); }
+  void viewWillAppear(bool animated) override { log_.push_back(name_ + ".willAppear" + flag(animated)); }
+  void viewDidAppear(bool animated) override { log_.push_back(name_ + ".didAppear" + flag(animated)); }
+  void viewWillDisappear(bool animated) override { log_.push_back(name_ + ".willDisappear" + flag(animated)); }
+  void viewDidDisappear(bool animated) override { log_.push_back(name_ + ".didDisappear" + flag(animated)); }
+  void viewDidLayoutSubviews() override { log_.push_back(name_ + ".didLayout"); }
+
+ private:
+  static std::string flag(bool animated) { return animated ? "(a)" : ""; }
+  std::string name_;
+  Log& log_;
+};
+
+class ViewControllerTest : public testing_support::ManualTimeTest {
+ protected:
+  void SetUp() override {
+    ManualTimeTest::SetUp();
+    window = Object::make<platform::Window>(Rect{0, 0, 375, 667});
+  }
+  std::shared_ptr<Recording> screen(const std::string& name) { return Object::make<Recording>(name, log); }
+  void show(const std::shared_ptr<ViewController>& root) {
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    loop().drain();
+    log.clear();
+  }
+
+  Log log;
+  std::shared_ptr<platform::Window> window;
+};
+
+TEST_F(ViewControllerTest, ViewLoadsLazilyOnce) {
+  auto a = screen("A");
+  EXPECT_FALSE(a->isViewLoaded());
+  EXPECT_TRUE(log.empty());
+  auto view = a->view();
+  EXPECT_TRUE(a->isViewLoaded());
+  EXPECT_EQ(a->view(), view);
+  EXPECT_EQ(log, (Log{"A.didLoad"}));
+  EXPECT_EQ(view->owningViewController(), a);
+}
+
+TEST_F(ViewControllerTest, RootAppearsWithLayoutWhenTheWindowShows) {
+  auto a = screen("A");
+  window->setRootViewController(a);
+  EXPECT_TRUE(log.empty());
+  window->makeKeyAndVisible();
+  EXPECT_EQ(log, (Log{"A.didLoad", "A.willAppear", "A.didLayout", "A.didAppear"}));
+  EXPECT_EQ(a->view()->frame(), window->bounds());
+}
+
+TEST_F(ViewControllerTest, PresentAndDismissAnimatedRunInOrderWithCompletionAtTheEnd) {
+  auto a = screen("A");
+  show(a);
+  auto b = screen("B");
+  a->present(b, true, [this] { log.push_back("presented"); });
+  EXPECT_EQ(log, (Log{"B.didLoad", "A.willDisappear(a)", "B.willAppear(a)", "B.didLayout"}));
+  EXPECT_EQ(a->presentedViewController(), b);
+  EXPECT_EQ(b->presentingViewController(), a);
+  log.clear();
+  advance(ViewController::kTransitionDuration);
+  EXPECT_EQ(log, (Log{"A.didDisappear(a)", "B.didAppear(a)", "presented"}));
+  EXPECT_EQ(a->view()->window(), nullptr);
+  EXPECT_EQ(b->view()->window(), window);
+
+  log.clear();
+  b->dismiss(true, [this, b] {
+    log.push_back("dismissed");
+    EXPECT_EQ(b->presentingViewController(), nullptr);
+  });
+  EXPECT_EQ(log, (Log{"B.willDisappear(a)", "A.willAppear(a)", "A.didLayout"}));
+  advance(ViewController::kTransitionDuration);
+  EXPECT_EQ(log, (Log{"B.willDisappear(a)", "A.willAppear(a)", "A.didLayout", "B.didDisappear(a)", "A.didAppear(a)",
+                      "dismissed"}));
+  EXPECT_EQ(a->presentedViewController(), nullptr);
+  EXPECT_EQ(a->view()->window(), window);
+  EXPECT_EQ(b->view()->window(), nullptr);
+}
+
+TEST_F(ViewControllerTest, DismissWithoutAnimationOnThePresentingScreenFinishesAtOnce) {
+  auto a = screen("A");
+  show(a);
+  auto b = screen("B");
+  a->present(b, false);
+  log.clear();
+  bool done = false;
+  a->dismiss(false, [&] {
+    done = true;
+    log.push_back("completion");
+  });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(log,
+            (Log{"B.willDisappear", "A.willAppear", "A.didLayout", "B.didDisappear", "A.didAppear", "completion"}));
+}
+
+TEST_F(ViewControllerTest, PresentIsRefusedWhilePresentingOrOutsideAWindow) {
+  auto a = screen("A");
+  auto b = screen("B");
+  a->present(b, false);  // a is not in a window
+  EXPECT_EQ(a->presentedViewController(), nullptr);
+  show(a);
+  a->present(b, false);
+  auto c = screen("C");
+  a->present(c, false);
+  EXPECT_EQ(a->presentedViewController(), b);
+  EXPECT_FALSE(c->isViewLoaded());
+}
+
+TEST_F(ViewControllerTest, PushAndPopInANavigationContainer) {
+  auto a = screen("A");
+  auto navigation = Object::make<NavigationController>(a);
+  a->setTitle("Home");
+  show(navigation);
+  EXPECT_EQ(a->navigationController(), navigation);
+  EXPECT_EQ(navigation->titleLabel()->text(), "Home");
+  EXPECT_TRUE(navigation->backButton()->isHidden());
+  EXPECT_EQ(a->view()->frame(),
+            (Rect{0, NavigationController::kBarHeight, 375, 667 - NavigationController::kBarHeight}));
+
+  auto b = screen("B");
+  b->setTitle("Nearby Cafe");
+  navigation->pushViewController(b, true);
+  EXPECT_EQ(log, (Log{"B.didLoad", "A.willDisappear(a)", "B.willAppear(a)", "B.didLayout"}));
+  advance(ViewController::kTransitionDuration);
+  EXPECT_EQ(log, (Log{"B.didLoad", "A.willDisappear(a)", "B.willAppear(a)", "B.didLayout", "A.didDisappear(a)",
+                      "B.didAppear(a)"}));
+  EXPECT_EQ(navigation->titleLabel()->text(), "Nearby Cafe");
+  EXPECT_FALSE(navigation->backButton()->isHidden());
+  EXPECT_EQ(b->parentViewController(), navigation);
+
+  log.clear();
+  EXPECT_EQ(navigation->popViewController(false), b);
+  EXPECT_EQ(log, (Log{"B.willDisappear", "A.willAppear", "A.didLayout", "B.didDisappear", "A.didAppear"}));
+  EXPECT_EQ(navigation->topViewController(), a);
+  EXPECT_EQ(b->parentViewController(), nullptr);
+  EXPECT_EQ(navigation->titleLabel()->text(), "Home");
+  EXPECT_EQ(navigation->popViewController(false), nullptr);  // the root stays
+}
+
+TEST_F(ViewControllerTest, TheBackButtonPops) {
+  auto a = screen("A");
+  auto navigation = Object::make<NavigationController>(a);
+  show(navigation);
+  navigation->pushViewController(screen("B"), false);
+  auto back = navigation->backButton();
+  platform::Point center = back->convertPointTo(back->bounds().center(), nullptr);
+  window->sendTouch(platform::TouchPhase::began, center, 0.0);
+  window->sendTouch(platform::TouchPhase::ended, center, 0.1);
+  advance(ViewController::kTransitionDuration);
+  EXPECT_EQ(navigation->topViewController(), a);
+}
+
+TEST_F(ViewControllerTest, AppearanceReachesTheTopScreenOfAPresentedContainer) {
+  auto a = screen("A");
+  show(a);
+  auto b = screen("B");
+  auto navigation = Object::make<NavigationController>(b);
+  a->present(navigation, false);
+  EXPECT_EQ(log, (Log{"B.didLoad", "A.willDisappear", "B.willAppear", "B.didLayout", "A.didDisappear", "B.didAppear"}));
+  log.clear();
+  b->dismiss(false);  // from the child: closes the container it is in
+  EXPECT_EQ(a->presentedViewController(), nullptr);
+  EXPECT_EQ(log, (Log{"B.willDisappear", "A.willAppear", "A.didLayout", "B.didDisappear", "A.didAppear"}));
+}
+
+}  // namespace
