@@ -103,9 +103,10 @@ Result<DeviceScript> DeviceScript::parse(std::string_view text) {
     if (const auto it = root.find("authorizationAnswer"); it != root.end()) {
       script.authorizationAnswer = status(*it, "authorizationAnswer");
     }
-    const auto events = root.find("events");
-    if (events == root.end() || !events->is_array()) throw Fault{"\"events\" is not a list"};
-    for (std::size_t i = 0; i < events->size(); ++i) script.events.push_back(eventFrom((*events)[i], i));
+    if (const auto events = root.find("events"); events != root.end()) {
+      if (!events->is_array()) throw Fault{"\"events\" is not a list"};
+      for (std::size_t i = 0; i < events->size(); ++i) script.events.push_back(eventFrom((*events)[i], i));
+    }
     return script;
   } catch (const Fault& fault) {
     return errorFor(fault.text);

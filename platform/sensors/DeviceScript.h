@@ -35,7 +35,8 @@ struct ScriptedFix {
 //                 { "at": 1, "acceleration": { "x": 0, "y": -1, "z": 0 } } ] }
 //
 // Statuses: "notDetermined", "restricted", "denied", "always", "whenInUse".
-// Every key but "events" and the coordinates is optional.
+// Every key but the coordinates is optional, and other keys (the host's own
+// entries of a scenario file, such as "camera") are left alone.
 struct DeviceScript {
   static constexpr const char* kErrorDomain = "DeviceScript";
 

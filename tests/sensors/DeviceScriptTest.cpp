@@ -47,6 +47,14 @@ TEST(DeviceScript, ReadsSettingsAndEveryKindOfReading) {
   EXPECT_EQ(std::get<platform::Acceleration>(s.events[3].reading), (platform::Acceleration{0.1, -0.9, 0}));
 }
 
+TEST(DeviceScript, AScenarioWithoutDeviceEntriesChangesNothing) {
+  const auto script = DeviceScript::parse(R"({"camera": "synthetic"})");
+  ASSERT_TRUE(script.ok()) << script.error().description();
+  EXPECT_FALSE(script.value().locationServicesEnabled.has_value());
+  EXPECT_FALSE(script.value().authorizationStatus.has_value());
+  EXPECT_TRUE(script.value().events.empty());
+}
+
 TEST(DeviceScript, BrokenScenariosAreErrorsNamingTheFault) {
   const struct {
     const char* json;
@@ -54,7 +62,7 @@ TEST(DeviceScript, BrokenScenariosAreErrorsNamingTheFault) {
   } cases[] = {
       {"{", "not valid JSON"},
       {"[]", "not a JSON object"},
-      {"{}", "\"events\""},
+      {R"({"events": {}})", "\"events\" is not a list"},
       {R"({"events": [{"fix": {"latitude": 1, "longitude": 2}}]})", "\"at\" is missing"},
       {R"({"events": [{"at": -1, "heading": 3}]})", "negative"},
       {R"({"events": [{"at": 0, "fix": {"latitude": 91, "longitude": 2}}]})", "out of range"},
