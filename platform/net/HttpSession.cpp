@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <utility>
 
@@ -12,6 +14,32 @@ namespace {
 void initialiseCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Requests of all sessions that have not finished their completion yet.
+struct InFlight {
+  std::mutex mutex;
+  std::condition_variable idle;
+  std::size_t count = 0;
+};
+
+InFlight& inFlight() {
+  static InFlight state;
+  return state;
+}
+
+void requestStarted() {
+  std::lock_guard lock(inFlight().mutex);
+  ++inFlight().count;
+}
+
+void requestFinished() {
+  auto& state = inFlight();
+  {
+    std::lock_guard lock(state.mutex);
+    --state.count;
+  }
+  state.idle.notify_all();
 }
 
 struct Transfer {
@@ -86,7 +114,14 @@ HttpSession::~HttpSession() {
   }
 }
 
+bool HttpSession::waitUntilIdle(double timeoutSeconds) {
+  auto& state = inFlight();
+  std::unique_lock lock(state.mutex);
+  return state.idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return state.count == 0; });
+}
+
 void HttpSession::get(const Url& url, Completion completion) {
+  requestStarted();
   std::lock_guard lock(mutex_);
   pending_.push_back({url, std::move(completion)});
   if (workerRunning_) return;
@@ -143,6 +178,8 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
                    {"detail", detail[0] != '\0' ? std::string(detail) : std::string(curl_easy_strerror(code))},
                    {"url", request->url.text()}}};
       request->completion(std::nullopt, std::nullopt, std::move(error));
+      request.reset();
+      requestFinished();
       continue;
     }
 
@@ -156,6 +193,9 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
     if (contentType != nullptr) response.contentType = contentType;
     easy.reset();
     request->completion(std::move(transfer.body), std::move(response), std::nullopt);
+    // The completion and what it holds are released before the request counts as finished.
+    request.reset();
+    requestFinished();
   }
   // Dropping the last reference here ends the session on this thread.
   self.reset();

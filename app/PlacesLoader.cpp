@@ -1,0 +1,99 @@
+#include "app/PlacesLoader.h"
+
+#include <utility>
+
+#include "app/KeyRedaction.h"
+#include "app/Place.h"
+#include "platform/core/Console.h"
+#include "platform/core/DoubleText.h"
+#include "platform/net/HttpSession.h"
+#include "platform/net/JsonSerialization.h"
+#include "platform/net/PercentEncoding.h"
+#include "platform/net/Reachability.h"
+#include "platform/widgets/ProgressDisplay.h"
+
+namespace app {
+
+namespace {
+
+enum class Request { nearby, details };
+
+// Only an answer the network says is unreachable shows the status; when no
+// test can be made, nothing is shown.
+void reportReachability() {
+  const auto reachable = platform::Reachability::internetReachable();
+  if (reachable.has_value() && !*reachable) {
+    platform::ProgressDisplay::shared().showError(PlacesLoader::kNoInternetStatus);
+  }
+}
+
+// The error's full text, as the platform writes an error object.
+std::string errorText(const platform::Error& error) {
+  std::string text = "Error Domain=" + error.domain + " Code=" + std::to_string(error.code) + " \"" +
+                     error.description() + "\" UserInfo={";
+  bool first = true;
+  for (const auto& [name, value] : error.userInfo) {
+    if (name == platform::Error::kDescriptionKey) continue;
+    text += (first ? "" : ", ") + name + "=" + value;
+    first = false;
+  }
+  return text + "}";
+}
+
+// The completion rules shared by both requests; `request` decides what is
+// logged on status 200.
+void complete(Request request, const std::string& key, const PlacesLoader::Handler& handler,
+              const std::optional<std::string>& body, const std::optional<platform::HttpResponse>& response,
+              const std::optional<platform::Error>& error) {
+  if (error) {
+    platform::Console::line(withoutKeyValue(errorText(*error), key));
+    return;
+  }
+  if (!response || response->statusCode != 200) return;
+  const std::string data = body.value_or("");
+  if (request == Request::details) platform::Console::line(std::to_string(data.size()) + " bytes");
+  auto json = platform::parseJson(data);
+  if (!json) {
+    if (handler) handler(std::nullopt, json.error());
+    return;
+  }
+  if (!json.value().is_object()) return;
+  if (request == Request::nearby) platform::Console::line(withoutKeyValue(platform::jsonText(json.value()), key));
+  if (handler) handler(std::move(json).value().get<JsonDictionary>(), std::nullopt);
+}
+
+void send(Request request, const platform::Url& url, const std::string& key, PlacesLoader::Handler handler) {
+  platform::HttpSession::make()->get(
+      url, [request, key, handler = std::move(handler)](auto body, auto response, auto error) {
+        complete(request, key, handler, body, response, error);
+      });
+}
+
+}  // namespace
+
+void PlacesLoader::loadNearbyPlaces(const platform::LocationRef& location, std::int64_t radius,
+                                    const std::string& types, Handler handler) const {
+  if (!location) return;
+  const auto& coordinate = location->coordinate();
+  reportReachability();
+  const std::string& key = placesAPIKey();
+  const std::string withoutKey = apiURL + "nearbysearch/json?location=" + platform::doubleText(coordinate.latitude) +
+                                 "," + platform::doubleText(coordinate.longitude) +
+                                 "&radius=" + std::to_string(radius) + "&sensor=true&types=" + types + "&key=";
+  const auto url = platform::Url::parse(withoutKey + key);
+  if (!url) return;
+  platform::Console::line(withoutKeyValue(withoutKey, key));
+  send(Request::nearby, *url, key, std::move(handler));
+}
+
+void PlacesLoader::loadPlaceDetails(const Place& place, Handler handler) const {
+  const std::string& key = placesAPIKey();
+  const std::string text = apiURL + "details/json?reference=" + platform::percentEncodedQueryValue(place.reference) +
+                           "&sensor=true&key=" + key;
+  reportReachability();
+  const auto url = platform::Url::parse(text);
+  if (!url) return;
+  send(Request::details, *url, key, std::move(handler));
+}
+
+}  // namespace app
