@@ -184,6 +184,7 @@ TEST_F(PlacesLoaderTest, NoTestOrAReachableNetworkShowsNothing) {
 
 TEST_F(PlacesLoaderTest, DetailsReferenceIsPercentEncodedAndTheKeyIsNot) {
   details("Cm a&b=c/d?e#f+g");
+  finish();  // each request has its own session: one at a time keeps the order
   details("");
   finish();
   const std::string key = testing_support::kTestKey;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/JsonDictionary.h"
+#include "app/MyMarker.h"
+#include "app/Place.h"
+#include "platform/geo/Location.h"
+
+namespace app {
+
+// The map screen: the places of one category around the user, one marker
+// each. Owned through a shared pointer: a pending search answer keeps it
+// alive. Everything but parseNearbyPlaces runs on the main thread.
+class ViewController : public std::enable_shared_from_this<ViewController> {
+ public:
+  static std::shared_ptr<ViewController> make() { return std::shared_ptr<ViewController>(new ViewController()); }
+
+  // Turns a nearby-search answer into places, here on the HTTP thread; each
+  // place goes to the main queue, in answer order, to be appended to
+  // `places` and given a marker. An absent answer gives nothing.
+  void parseNearbyPlaces(const std::optional<JsonDictionary>& answer, const platform::LocationRef& searchLocation);
+
+  // Puts a marker for `place` at `latitude`, `longitude` (degrees) on the map.
+  void addMarker(double latitude, double longitude, std::shared_ptr<Place> place);
+
+  // The markers put on the map, in the order they were added.
+  const std::vector<std::shared_ptr<MyMarker>>& markers() const { return markers_; }
+
+  // Places of the nearby search in answer order; only parseNearbyPlaces adds.
+  std::vector<std::shared_ptr<Place>> places;
+  std::string searchKey;   // category key: the search type
+  std::string searchName;  // category title
+
+ private:
+  ViewController() = default;
+
+  std::vector<std::shared_ptr<MyMarker>> markers_;
+};
+
+}  // namespace app

@@ -1,0 +1,114 @@
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Place.h"
+#include "app/PlacesLoader.h"
+#include "app/ViewController.h"
+#include "platform/core/Console.h"
+#include "platform/core/RunLoop.h"
+#include "platform/geo/Location.h"
+#include "platform/net/HttpSession.h"
+#include "platform/net/Reachability.h"
+#include "tests/app/TestSettings.h"
+#include "tests/support/RealTimeLoop.h"
+#include "tools/places-standin/FixturePlaces.h"
+#include "tools/places-standin/PlacesStandin.h"
+
+namespace {
+
+class EndToEnd : public testing_support::RealTimeLoopTest {
+ protected:
+  void SetUp() override {
+    RealTimeLoopTest::SetUp();
+    platform::Reachability::setProbe([] { return std::optional<bool>(true); });
+    standin::StandinOptions options;
+    options.apiKey = testing_support::kTestKey;
+    service = std::make_unique<standin::PlacesStandin>(options);
+    ASSERT_TRUE(service->start().ok());
+    loader.apiURL = service->origin() + "/maps/api/place/";
+  }
+  void TearDown() override {
+    EXPECT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+    for (const auto& line : console.lines()) EXPECT_EQ(line.find(testing_support::kTestKey), std::string::npos);
+    service.reset();
+    platform::Reachability::setProbe({});
+    RealTimeLoopTest::TearDown();
+  }
+
+  platform::ConsoleCapture console;
+  std::unique_ptr<standin::PlacesStandin> service;
+  app::PlacesLoader loader;
+};
+
+TEST_F(EndToEnd, CafesAroundTheDemoLocationArriveInOrderThenDetailsFillContactData) {
+  std::vector<const standin::FixturePlace*> expected;
+  for (const auto& place : standin::fixturePlaces()) {
+    if (place.category == "cafe" && platform::geodesicDistance(standin::kDemoLocation, place.coordinate) <= 9000.0) {
+      expected.push_back(&place);
+    }
+  }
+  ASSERT_GE(expected.size(), 12u);
+
+  auto screen = app::ViewController::make();
+  screen->searchKey = "cafe";
+  const auto fix = platform::Location::make(standin::kDemoLocation);
+  std::atomic<bool> parsedOffMain{false};
+  loader.loadNearbyPlaces(fix, 9000, screen->searchKey, [screen, fix, &parsedOffMain](auto answer, auto) {
+    parsedOffMain = !platform::RunLoop::main().isMainThread();
+    screen->parseNearbyPlaces(answer, fix);
+  });
+  ASSERT_TRUE(runMainLoopUntil([&] { return screen->places.size() == expected.size(); }));
+  EXPECT_TRUE(parsedOffMain);
+  ASSERT_EQ(screen->markers().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(screen->places[i]->placeName, expected[i]->name);
+    EXPECT_EQ(screen->places[i]->reference, expected[i]->reference);
+    EXPECT_EQ(screen->markers()[i]->place, screen->places[i]);
+    EXPECT_EQ(screen->places[i]->curLocation, fix);
+  }
+  EXPECT_EQ(console.lines().front(),
+            loader.apiURL + "nearbysearch/json?location=51.50998,-0.1337&radius=9000&sensor=true&types=cafe&key=");
+
+  // The details answer is read on the HTTP thread and stored on the main one.
+  const auto place = screen->places.front();
+  ASSERT_FALSE(expected.front()->website.empty());
+  bool stored = false;
+  loader.loadPlaceDetails(*place, [place, &stored](auto answer, auto) {
+    if (!answer || !answer->contains("result") || !answer->at("result").is_object()) return;
+    const auto result = answer->at("result");
+    platform::RunLoop::main().post([place, result, &stored] {
+      if (result.contains("formatted_phone_number")) place->phoneNumber = result["formatted_phone_number"];
+      if (result.contains("website")) place->website = result["website"];
+      stored = true;
+    });
+  });
+  ASSERT_TRUE(runMainLoopUntil([&] { return stored; }));
+  EXPECT_EQ(place->phoneNumber, expected.front()->phoneNumber);
+  EXPECT_EQ(place->website, expected.front()->website);
+}
+
+TEST_F(EndToEnd, AServiceThatRefusesTheKeyGivesNoPlaces) {
+  standin::StandinOptions options;
+  options.apiKey = "a-key-other-than-the-one-the-app-sends0";
+  standin::PlacesStandin refusing(options);
+  ASSERT_TRUE(refusing.start().ok());
+  loader.apiURL = refusing.origin() + "/maps/api/place/";
+
+  auto screen = app::ViewController::make();
+  const auto fix = platform::Location::make(standin::kDemoLocation);
+  std::atomic<bool> denied{false};
+  loader.loadNearbyPlaces(fix, 9000, "cafe", [screen, fix, &denied](auto answer, auto) {
+    denied = answer && answer->at("status") == "REQUEST_DENIED";
+    screen->parseNearbyPlaces(answer, fix);
+  });
+  ASSERT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+  platform::RunLoop::main().drain();
+  EXPECT_TRUE(denied);
+  EXPECT_TRUE(screen->places.empty());
+}
+
+}  // namespace
