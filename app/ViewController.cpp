@@ -11,7 +11,7 @@ void ViewController::parseNearbyPlaces(const std::optional<JsonDictionary>& answ
   if (!answer) return;
   for (auto& place : placesFromNearbyAnswer(*answer, searchLocation, AppSettings::current())) {
     const auto coordinate = place->desLocation->coordinate();
-    platform::RunLoop::main().post([self = shared_from_this(), place = std::move(place), coordinate] {
+    platform::RunLoop::main().post([self = sharedAs<ViewController>(), place = std::move(place), coordinate] {
       self->places.push_back(place);
       self->addMarker(coordinate.latitude, coordinate.longitude, place);
     });

@@ -9,15 +9,18 @@
 #include "app/MyMarker.h"
 #include "app/Place.h"
 #include "platform/geo/Location.h"
+#include "platform/ui/ViewController.h"
 
 namespace app {
 
 // The map screen: the places of one category around the user, one marker
-// each. Owned through a shared pointer: a pending search answer keeps it
-// alive. Everything but parseNearbyPlaces runs on the main thread.
-class ViewController : public std::enable_shared_from_this<ViewController> {
+// each. Made with platform::Object::make<ViewController>(); a pending search
+// answer keeps it alive. Everything but parseNearbyPlaces runs on the main
+// thread.
+class ViewController : public platform::ViewController {
  public:
-  static std::shared_ptr<ViewController> make() { return std::shared_ptr<ViewController>(new ViewController()); }
+  ViewController() = default;
+  explicit ViewController(platform::Decoder& decoder) : platform::ViewController(decoder) {}
 
   // Turns a nearby-search answer into places, here on the HTTP thread; each
   // place goes to the main queue, in answer order, to be appended to
@@ -36,8 +39,6 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   std::string searchName;  // category title
 
  private:
-  ViewController() = default;
-
   std::vector<std::shared_ptr<MyMarker>> markers_;
 };
 

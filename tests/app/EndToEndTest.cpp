@@ -53,7 +53,7 @@ TEST_F(EndToEnd, CafesAroundTheDemoLocationArriveInOrderThenDetailsFillContactDa
   }
   ASSERT_GE(expected.size(), 12u);
 
-  auto screen = app::ViewController::make();
+  auto screen = platform::Object::make<app::ViewController>();
   screen->searchKey = "cafe";
   const auto fix = platform::Location::make(standin::kDemoLocation);
   std::atomic<bool> parsedOffMain{false};
@@ -98,7 +98,7 @@ TEST_F(EndToEnd, AServiceThatRefusesTheKeyGivesNoPlaces) {
   ASSERT_TRUE(refusing.start().ok());
   loader.apiURL = refusing.origin() + "/maps/api/place/";
 
-  auto screen = app::ViewController::make();
+  auto screen = platform::Object::make<app::ViewController>();
   const auto fix = platform::Location::make(standin::kDemoLocation);
   std::atomic<bool> denied{false};
   loader.loadNearbyPlaces(fix, 9000, "cafe", [screen, fix, &denied](auto answer, auto) {

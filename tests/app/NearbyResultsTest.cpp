@@ -170,7 +170,7 @@ TEST(NearbyResults, UnusableResultsGiveNoPlaceAtAll) {
 class MapScreenPlaces : public testing_support::ManualTimeTest {};
 
 TEST_F(MapScreenPlaces, PlacesArriveOnTheMainQueueInAnswerOrderEachWithItsMarker) {
-  auto screen = app::ViewController::make();
+  auto screen = platform::Object::make<app::ViewController>();
   const auto search = platform::Location::make({51.50998, -0.1337});
   auto second = fullResult("Second");
   second["geometry"]["location"] = {{"lat", 51.52}, {"lng", -0.14}};
@@ -194,7 +194,7 @@ TEST_F(MapScreenPlaces, PlacesArriveOnTheMainQueueInAnswerOrderEachWithItsMarker
 }
 
 TEST_F(MapScreenPlaces, APendingPlaceKeepsTheScreenAlive) {
-  auto screen = app::ViewController::make();
+  auto screen = platform::Object::make<app::ViewController>();
   std::weak_ptr<app::ViewController> watch = screen;
   screen->parseNearbyPlaces(answerOf({fullResult()}), nullptr);
   screen.reset();

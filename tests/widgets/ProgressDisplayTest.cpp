@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "platform/widgets/ProgressDisplay.h"
 #include "tests/support/ManualTime.h"
 
@@ -36,6 +40,27 @@ TEST_F(ProgressDisplayTest, ANewStatusReplacesTheShownOneAndRestartsTheWhile) {
   advance(platform::ProgressDisplay::kErrorDisplaySeconds);
   EXPECT_FALSE(display().isVisible());
   EXPECT_EQ(loop().pendingTimerCount(), 0u);
+}
+
+TEST_F(ProgressDisplayTest, StatusPanelStandsOnTopOfTheKeyWindowWhileShown) {
+  platform::Application::Configuration configuration;
+  configuration.rootViewController = [] { return platform::Object::make<platform::ViewController>(); };
+  ASSERT_FALSE(platform::Application::shared().launch(nullptr, {}, configuration));
+  const auto window = platform::Application::shared().keyWindow();
+
+  display().showError("No Internet Connection.");
+  const auto panel = display().panel();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->superview(), window);
+  EXPECT_EQ(window->subviews().back(), panel);
+  EXPECT_EQ(panel->text(), "No Internet Connection.");
+  EXPECT_NEAR(panel->center().x, window->bounds().center().x, 1e-9);
+  EXPECT_NEAR(panel->center().y, window->bounds().center().y, 1e-9);
+
+  advance(platform::ProgressDisplay::kErrorDisplaySeconds);
+  EXPECT_FALSE(display().panel());
+  EXPECT_FALSE(panel->superview());
+  platform::Application::shared().reset();
 }
 
 }  // namespace
