@@ -43,7 +43,9 @@ class Device {
   void updateHeading(const Heading& heading);
   void updateAcceleration(const Acceleration& acceleration);
 
-  // Latest readings; absent (null) until the first one.
+  // Latest readings; absent (null) until the first one. The heading is the
+  // direction the rear camera looks, as the compass reports it for the
+  // orientation the device is held in.
   const LocationRef& location() const { return location_; }
   const std::optional<Heading>& heading() const { return heading_; }
   const std::optional<AccelerometerData>& accelerometerData() const { return accelerometerData_; }

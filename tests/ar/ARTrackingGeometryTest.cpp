@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sensors/DeviceControls.h"
 #include "tests/ar/TrackingFixture.h"
 
 namespace {
@@ -80,6 +81,21 @@ TEST_F(TrackingTest, PitchFilterByOrientation) {
     EXPECT_NEAR(fresh->pitch(), (c.angle + kPi / 2 + first) * 0.5, 1e-12) << c.orientation;
     for (int i = 0; i < 200; ++i) fresh->calculatePitch();
     EXPECT_NEAR(fresh->pitchPrevious(), c.angle + kPi / 2, 1e-9) << c.orientation;
+  }
+}
+
+// The hand controls and the tracker agree: a device tilted up by 20° in any
+// orientation settles at a pitch of 20° once the tracker knows the orientation.
+TEST_F(TrackingTest, TiltByTheControlsReadsAsThatPitch) {
+  for (platform::DeviceOrientation orientation = 1; orientation <= 4; ++orientation) {
+    platform::DeviceControls controls(device);
+    controls.setOrientation(orientation);
+    for (int i = 0; i < 4; ++i) controls.perform(platform::DeviceControls::Action::kTiltUp);
+    auto fresh = ar::ARTrackingManager::create(locationManager, motionManager);
+    fresh->setOrientation(orientation);
+    fresh->startTracking(false);
+    for (int i = 0; i < 400; ++i) fresh->calculatePitch();
+    EXPECT_NEAR(fresh->pitch(), 20.0 * kPi / 180.0, 1e-6) << orientation;
   }
 }
 
