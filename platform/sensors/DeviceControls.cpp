@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/core/RunLoop.h"
 
@@ -47,6 +48,17 @@ void DeviceControls::perform(Action action) {
     case Action::kStepBack:
       return walk(-kWalkStep);
   }
+}
+
+std::optional<DeviceControls::Action> DeviceControls::actionForKey(std::string_view keyName) {
+  static constexpr std::pair<std::string_view, Action> keys[] = {
+      {"Left", Action::kTurnLeft}, {"Right", Action::kTurnRight}, {"Up", Action::kTiltUp},
+      {"Down", Action::kTiltDown}, {"W", Action::kStepForward},   {"S", Action::kStepBack},
+  };
+  for (const auto& [name, action] : keys) {
+    if (name == keyName) return action;
+  }
+  return std::nullopt;
 }
 
 void DeviceControls::setOrientation(DeviceOrientation orientation) {

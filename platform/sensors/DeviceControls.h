@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "platform/sensors/Device.h"
 #include "platform/sensors/DeviceOrientation.h"
@@ -22,6 +24,10 @@ class DeviceControls {
   explicit DeviceControls(std::shared_ptr<Device> device = Device::main()) : device_(std::move(device)) {}
 
   void perform(Action action);
+
+  // The action of a key, by the key's name as the window host reads it:
+  // "Left" and "Right" turn, "Up" and "Down" tilt, "W" and "S" walk.
+  static std::optional<Action> actionForKey(std::string_view keyName);
 
   // How the device is held; the accelerometer's axes turn with it.
   void setOrientation(DeviceOrientation orientation);

@@ -47,4 +47,12 @@ TEST_F(SensorsTest, TiltStopsShortOfLyingFlat) {
   EXPECT_EQ(controls.tilt(), -platform::DeviceControls::kMaximumTilt);
 }
 
+TEST(DeviceControls, KeysByName) {
+  using platform::DeviceControls;
+  EXPECT_EQ(DeviceControls::actionForKey("Left"), Action::kTurnLeft);
+  EXPECT_EQ(DeviceControls::actionForKey("S"), Action::kStepBack);
+  EXPECT_EQ(DeviceControls::actionForKey("left"), std::nullopt);
+  EXPECT_EQ(DeviceControls::actionForKey(""), std::nullopt);
+}
+
 }  // namespace
