@@ -1,28 +1,113 @@
+#include <cairo.h>
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "platform/capture/CaptureDeviceInput.h"
+#include "platform/capture/CaptureSession.h"
+#include "platform/capture/VideoPreviewLayer.h"
 #include "platform/capture/YuyvDecoder.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/GraphicsContext.h"
 
 namespace {
 
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
 // A 1280 × 720 YUYV frame with varied content, as a webcam sends it.
-std::vector<std::uint8_t> yuyvFrame(int width, int height) {
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(width) * 2 * static_cast<std::size_t>(height));
+std::vector<std::uint8_t> yuyvFrame() {
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(kWidth) * 2 * kHeight);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>((i * 7 + i / 2560) & 0xFF);
   return data;
 }
 
+// A camera whose frames the benchmark puts in by hand.
+class HandStream final : public platform::FrameStream {
+ public:
+  void start(std::shared_ptr<platform::FrameMailbox> mailbox) override { mailbox_ = std::move(mailbox); }
+  void stop() override { mailbox_.reset(); }
+  void put(std::shared_ptr<const platform::VideoFrame> frame) { mailbox_->put(std::move(frame)); }
+
+ private:
+  std::shared_ptr<platform::FrameMailbox> mailbox_;
+};
+
+class HandCamera final : public platform::CaptureDevice {
+ public:
+  std::string uniqueId() const override { return "hand"; }
+  std::string localizedName() const override { return "Hand"; }
+  platform::CaptureDevicePosition position() const override { return platform::CaptureDevicePosition::back; }
+  platform::Result<std::shared_ptr<platform::FrameStream>> openStream() override {
+    return std::shared_ptr<platform::FrameStream>(stream);
+  }
+  std::shared_ptr<HandStream> stream = std::make_shared<HandStream>();
+};
+
+// A running session with one hand camera, a 375 × 667 aspect-fill preview of
+// it and a picture of that size to draw into.
+struct Preview {
+  Preview() {
+    platform::RunLoop::main().reset(nullptr);
+    session->addInput(platform::CaptureDeviceInput::create(camera).value());
+    session->startRunning();
+    layer->setFrame({0, 0, 375, 667});
+    layer->setVideoGravity(platform::VideoGravity::resizeAspectFill);
+  }
+  ~Preview() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  void show(std::shared_ptr<const platform::VideoFrame> frame) {
+    camera->stream->put(std::move(frame));
+    platform::RunLoop::main().drain();
+  }
+  void draw() {
+    platform::GraphicsContext context(cr);
+    layer->drawInContext(context);
+    cairo_surface_flush(surface);
+  }
+
+  std::shared_ptr<HandCamera> camera = std::make_shared<HandCamera>();
+  std::shared_ptr<platform::CaptureSession> session = std::make_shared<platform::CaptureSession>();
+  std::shared_ptr<platform::VideoPreviewLayer> layer = platform::VideoPreviewLayer::create(session);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 375, 667);
+  cairo_t* cr = cairo_create(surface);
+};
+
 void BM_YuyvToFrame1280x720(benchmark::State& state) {
-  const auto data = yuyvFrame(1280, 720);
+  const auto data = yuyvFrame();
   for (auto _ : state) {
-    auto frame = platform::decodeYuyv(data, 1280, 720, 1280 * 2);
+    auto frame = platform::decodeYuyv(data, kWidth, kHeight, kWidth * 2);
     benchmark::DoNotOptimize(frame.value().data());
   }
-  state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_YuyvToFrame1280x720)->Unit(benchmark::kMillisecond);
+
+// Redrawing a frame that is already shown (the host redraws every display frame).
+void BM_PreviewRedraw375x667(benchmark::State& state) {
+  Preview preview;
+  preview.show(std::make_shared<const platform::VideoFrame>(
+      platform::decodeYuyv(yuyvFrame(), kWidth, kHeight, kWidth * 2).value()));
+  preview.draw();
+  for (auto _ : state) preview.draw();
+}
+BENCHMARK(BM_PreviewRedraw375x667)->Unit(benchmark::kMillisecond);
+
+// One camera frame end to end: converted, handed to the main loop, drawn.
+void BM_YuyvFrameConvertedAndDrawn(benchmark::State& state) {
+  Preview preview;
+  const auto data = yuyvFrame();
+  for (auto _ : state) {
+    preview.show(
+        std::make_shared<const platform::VideoFrame>(platform::decodeYuyv(data, kWidth, kHeight, kWidth * 2).value()));
+    preview.draw();
+  }
+}
+BENCHMARK(BM_YuyvFrameConvertedAndDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,136 @@
+#include <cairo.h>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/capture/CaptureDeviceInput.h"
+#include "platform/capture/VideoPreviewLayer.h"
+#include "platform/ui/GraphicsContext.h"
+#include "tests/capture/FakeCamera.h"
+#include "tests/support/ManualTime.h"
+
+namespace {
+
+using capture_test::FakeCamera;
+using platform::CaptureSession;
+using platform::VideoFrame;
+using platform::VideoGravity;
+using platform::VideoPreviewLayer;
+
+// Draws a layer into a 100 × 100 picture and reads its pixels back.
+class Canvas {
+ public:
+  Canvas() : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100)), cr_(cairo_create(surface_)) {}
+  ~Canvas() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  void draw(VideoPreviewLayer& layer) {
+    platform::GraphicsContext context(cr_);
+    layer.drawInContext(context);
+    cairo_surface_flush(surface_);
+  }
+  std::uint32_t pixel(int x, int y) const {
+    const auto* data = cairo_image_surface_get_data(surface_);
+    return reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(surface_))[x];
+  }
+
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
+// Scaling smooths the picture a little; a colour within 8 per channel counts.
+testing::AssertionResult near(std::uint32_t got, std::uint32_t want) {
+  for (int shift : {24, 16, 8, 0}) {
+    const int a = static_cast<int>((got >> shift) & 0xFFu);
+    const int b = static_cast<int>((want >> shift) & 0xFFu);
+    if (std::abs(a - b) > 8) return testing::AssertionFailure() << std::hex << got << " is not near " << want;
+  }
+  return testing::AssertionSuccess();
+}
+
+class VideoPreviewLayerTest : public testing_support::ManualTimeTest {
+ protected:
+  void SetUp() override {
+    ManualTimeTest::SetUp();
+    auto input = platform::CaptureDeviceInput::create(camera);
+    ASSERT_TRUE(input);
+    session->addInput(input.value());
+    session->startRunning();
+  }
+  // A 4 × 2 frame: two red columns, then two blue.
+  void deliverRedBlueFrame() {
+    auto frame = std::make_shared<VideoFrame>(4, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x)
+        frame->setPixel(x, y, x < 2 ? VideoFrame::rgb(255, 0, 0) : VideoFrame::rgb(0, 0, 255));
+    camera->streams.back()->mailbox()->put(frame);
+    loop().drain();
+  }
+
+  std::shared_ptr<FakeCamera> camera = std::make_shared<FakeCamera>("cam");
+  std::shared_ptr<CaptureSession> session = std::make_shared<CaptureSession>();
+};
+
+TEST_F(VideoPreviewLayerTest, AspectFillCoversTheLayerAndCutsTheOverflowingSides) {
+  auto layer = VideoPreviewLayer::create(session);
+  ASSERT_NE(layer, nullptr);
+  layer->setFrame({0, 0, 100, 100});
+  EXPECT_FALSE(layer->needsDisplay());
+  deliverRedBlueFrame();
+  EXPECT_TRUE(layer->needsDisplay());
+  layer->setVideoGravity(VideoGravity::resizeAspectFill);
+
+  // Scaled by 50 to 200 × 100 and centred: half of each outer column falls
+  // outside, so the two inner columns fill the layer (smoothed at the seam).
+  Canvas canvas;
+  canvas.draw(*layer);
+  for (int y : {2, 50, 97}) {
+    EXPECT_TRUE(near(canvas.pixel(2, y), 0xFFFF0000u));
+    EXPECT_TRUE(near(canvas.pixel(25, y), 0xFFFF0000u));
+    EXPECT_TRUE(near(canvas.pixel(75, y), 0xFF0000FFu));
+    EXPECT_TRUE(near(canvas.pixel(97, y), 0xFF0000FFu));
+  }
+}
+
+TEST_F(VideoPreviewLayerTest, AspectFitLeavesBandsAndNoFrameDrawsNothing) {
+  auto layer = VideoPreviewLayer::create(session);
+  layer->setFrame({0, 0, 100, 100});
+  Canvas before;
+  before.draw(*layer);
+  EXPECT_EQ(before.pixel(50, 50), 0u);
+
+  deliverRedBlueFrame();
+  Canvas canvas;
+  canvas.draw(*layer);
+  EXPECT_EQ(canvas.pixel(10, 10), 0u);  // above the picture, which spans y 25 to 75
+  EXPECT_TRUE(near(canvas.pixel(10, 50), 0xFFFF0000u));
+  EXPECT_TRUE(near(canvas.pixel(90, 50), 0xFF0000FFu));
+  EXPECT_EQ(canvas.pixel(10, 90), 0u);
+}
+
+TEST_F(VideoPreviewLayerTest, ConnectionFollowsTheSessionsCameraAndItsOrientationSupport) {
+  EXPECT_EQ(VideoPreviewLayer::create(nullptr), nullptr);
+  auto empty = VideoPreviewLayer::create(std::make_shared<CaptureSession>());
+  EXPECT_EQ(empty->connection(), nullptr);
+
+  auto layer = VideoPreviewLayer::create(session);
+  ASSERT_NE(layer->connection(), nullptr);
+  EXPECT_TRUE(layer->connection()->isVideoOrientationSupported());
+  layer->connection()->setVideoOrientation(platform::VideoOrientation::landscapeLeft);
+  EXPECT_EQ(layer->connection()->videoOrientation(), platform::VideoOrientation::landscapeLeft);
+
+  auto fixed = std::make_shared<FakeCamera>("fixed");
+  fixed->orientationSupported = false;
+  auto otherSession = std::make_shared<CaptureSession>();
+  otherSession->addInput(platform::CaptureDeviceInput::create(fixed).value());
+  auto fixedLayer = VideoPreviewLayer::create(otherSession);
+  ASSERT_NE(fixedLayer->connection(), nullptr);
+  EXPECT_FALSE(fixedLayer->connection()->isVideoOrientationSupported());
+  fixedLayer->connection()->setVideoOrientation(platform::VideoOrientation::landscapeLeft);
+  EXPECT_EQ(fixedLayer->connection()->videoOrientation(), platform::VideoOrientation::portrait);
+}
+
+}  // namespace
