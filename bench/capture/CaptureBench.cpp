@@ -8,7 +8,7 @@
 
 #include "platform/capture/CaptureDeviceInput.h"
 #include "platform/capture/CaptureSession.h"
-#include "platform/capture/VideoPreviewLayer.h"
+#include "platform/capture/CaptureVideoPreviewLayer.h"
 #include "platform/capture/YuyvDecoder.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/GraphicsContext.h"
@@ -73,7 +73,7 @@ struct Preview {
 
   std::shared_ptr<HandCamera> camera = std::make_shared<HandCamera>();
   std::shared_ptr<platform::CaptureSession> session = std::make_shared<platform::CaptureSession>();
-  std::shared_ptr<platform::VideoPreviewLayer> layer = platform::VideoPreviewLayer::create(session);
+  std::shared_ptr<platform::CaptureVideoPreviewLayer> layer = platform::CaptureVideoPreviewLayer::create(session);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 375, 667);
   cairo_t* cr = cairo_create(surface);
 };

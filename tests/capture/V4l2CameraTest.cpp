@@ -1,3 +1,5 @@
+#include <fcntl.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -5,6 +7,7 @@
 #include "platform/capture/CaptureDeviceInput.h"
 #include "platform/capture/CaptureError.h"
 #include "platform/capture/V4l2Camera.h"
+#include "platform/capture/V4l2Stream.h"
 #include "tests/capture/TestPictures.h"
 
 namespace {
@@ -44,6 +47,19 @@ TEST(V4l2Camera, OpeningSomethingThatIsNoCameraFailsWithTheReason) {
     ASSERT_FALSE(input) << c.path;
     EXPECT_EQ(input.error().code, c.code) << c.path;
   }
+}
+
+TEST(V4l2Camera, ADeviceThatCannotStreamDeliversNothingAndStopsCleanly) {
+  // /dev/null accepts no format and no buffers: the stream starts no thread.
+  const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  ASSERT_NE(fd, -1);
+  platform::V4l2Stream stream(fd);
+  int frames = 0;
+  auto mailbox = platform::FrameMailbox::create([&](auto) { ++frames; });
+  stream.start(mailbox);
+  stream.stop();
+  stream.stop();
+  EXPECT_EQ(frames, 0);
 }
 
 }  // namespace

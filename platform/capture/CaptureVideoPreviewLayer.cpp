@@ -1,4 +1,4 @@
-#include "platform/capture/VideoPreviewLayer.h"
+#include "platform/capture/CaptureVideoPreviewLayer.h"
 
 #include <cstring>
 #include <vector>
@@ -24,29 +24,30 @@ ContentMode contentMode(VideoGravity gravity) {
 
 }  // namespace
 
-std::shared_ptr<VideoPreviewLayer> VideoPreviewLayer::create(std::shared_ptr<CaptureSession> session) {
+std::shared_ptr<CaptureVideoPreviewLayer> CaptureVideoPreviewLayer::create(std::shared_ptr<CaptureSession> session) {
   if (!session) return nullptr;
-  return std::make_shared<VideoPreviewLayer>(std::move(session));
+  return std::make_shared<CaptureVideoPreviewLayer>(std::move(session));
 }
 
-VideoPreviewLayer::VideoPreviewLayer(std::shared_ptr<CaptureSession> session) : session_(std::move(session)) {
+CaptureVideoPreviewLayer::CaptureVideoPreviewLayer(std::shared_ptr<CaptureSession> session)
+    : session_(std::move(session)) {
   // The observation lives as long as the layer, so `this` is never stale.
   frameObservation_ = session_->observeFrames([this] { setNeedsDisplay(); });
 }
 
-void VideoPreviewLayer::setVideoGravity(VideoGravity gravity) {
+void CaptureVideoPreviewLayer::setVideoGravity(VideoGravity gravity) {
   if (gravity == videoGravity_) return;
   videoGravity_ = gravity;
   setNeedsDisplay();
 }
 
-std::shared_ptr<CaptureConnection> VideoPreviewLayer::connection() {
+std::shared_ptr<CaptureConnection> CaptureVideoPreviewLayer::connection() {
   if (!connection_ && !session_->inputs().empty())
     connection_ = std::make_shared<CaptureConnection>(session_->inputs().front()->device()->supportsVideoOrientation());
   return connection_;
 }
 
-ImageRef VideoPreviewLayer::currentImage() {
+ImageRef CaptureVideoPreviewLayer::currentImage() {
   const auto& frame = session_->latestFrame();
   if (frame != imageFrame_) {
     imageFrame_ = frame;
@@ -62,7 +63,7 @@ ImageRef VideoPreviewLayer::currentImage() {
   return image_;
 }
 
-void VideoPreviewLayer::drawInContext(GraphicsContext& context) {
+void CaptureVideoPreviewLayer::drawInContext(GraphicsContext& context) {
   if (auto image = currentImage()) context.drawImage(*image, bounds(), contentMode(videoGravity_));
 }
 

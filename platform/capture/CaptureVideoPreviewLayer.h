@@ -20,10 +20,10 @@ enum class VideoGravity {
 // redraw with every new frame; with no frame yet it draws nothing, so what
 // lies beneath shows. Frames are drawn upright: both kinds of camera deliver
 // pictures that are upright for the screen already.
-class VideoPreviewLayer : public Layer {
+class CaptureVideoPreviewLayer : public Layer {
  public:
   // Null when there is no session.
-  static std::shared_ptr<VideoPreviewLayer> create(std::shared_ptr<CaptureSession> session);
+  static std::shared_ptr<CaptureVideoPreviewLayer> create(std::shared_ptr<CaptureSession> session);
 
   const std::shared_ptr<CaptureSession>& session() const { return session_; }
   VideoGravity videoGravity() const { return videoGravity_; }
@@ -33,7 +33,7 @@ class VideoPreviewLayer : public Layer {
 
   void drawInContext(GraphicsContext& context) override;
 
-  explicit VideoPreviewLayer(std::shared_ptr<CaptureSession> session);
+  explicit CaptureVideoPreviewLayer(std::shared_ptr<CaptureSession> session);
 
  private:
   // The session's newest frame as an image, converted once per frame.

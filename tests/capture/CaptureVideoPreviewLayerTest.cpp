@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/capture/CaptureDeviceInput.h"
-#include "platform/capture/VideoPreviewLayer.h"
+#include "platform/capture/CaptureVideoPreviewLayer.h"
 #include "platform/ui/GraphicsContext.h"
 #include "tests/capture/FakeCamera.h"
 #include "tests/support/ManualTime.h"
@@ -14,9 +14,9 @@ namespace {
 
 using capture_test::FakeCamera;
 using platform::CaptureSession;
+using platform::CaptureVideoPreviewLayer;
 using platform::VideoFrame;
 using platform::VideoGravity;
-using platform::VideoPreviewLayer;
 
 // Draws a layer into a 100 × 100 picture and reads its pixels back.
 class Canvas {
@@ -26,7 +26,7 @@ class Canvas {
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
   }
-  void draw(VideoPreviewLayer& layer) {
+  void draw(CaptureVideoPreviewLayer& layer) {
     platform::GraphicsContext context(cr_);
     layer.drawInContext(context);
     cairo_surface_flush(surface_);
@@ -51,7 +51,7 @@ testing::AssertionResult near(std::uint32_t got, std::uint32_t want) {
   return testing::AssertionSuccess();
 }
 
-class VideoPreviewLayerTest : public testing_support::ManualTimeTest {
+class CaptureVideoPreviewLayerTest : public testing_support::ManualTimeTest {
  protected:
   void SetUp() override {
     ManualTimeTest::SetUp();
@@ -74,8 +74,8 @@ class VideoPreviewLayerTest : public testing_support::ManualTimeTest {
   std::shared_ptr<CaptureSession> session = std::make_shared<CaptureSession>();
 };
 
-TEST_F(VideoPreviewLayerTest, AspectFillCoversTheLayerAndCutsTheOverflowingSides) {
-  auto layer = VideoPreviewLayer::create(session);
+TEST_F(CaptureVideoPreviewLayerTest, AspectFillCoversTheLayerAndCutsTheOverflowingSides) {
+  auto layer = CaptureVideoPreviewLayer::create(session);
   ASSERT_NE(layer, nullptr);
   layer->setFrame({0, 0, 100, 100});
   EXPECT_FALSE(layer->needsDisplay());
@@ -95,8 +95,8 @@ TEST_F(VideoPreviewLayerTest, AspectFillCoversTheLayerAndCutsTheOverflowingSides
   }
 }
 
-TEST_F(VideoPreviewLayerTest, AspectFitLeavesBandsAndNoFrameDrawsNothing) {
-  auto layer = VideoPreviewLayer::create(session);
+TEST_F(CaptureVideoPreviewLayerTest, AspectFitLeavesBandsAndNoFrameDrawsNothing) {
+  auto layer = CaptureVideoPreviewLayer::create(session);
   layer->setFrame({0, 0, 100, 100});
   Canvas before;
   before.draw(*layer);
@@ -111,12 +111,12 @@ TEST_F(VideoPreviewLayerTest, AspectFitLeavesBandsAndNoFrameDrawsNothing) {
   EXPECT_EQ(canvas.pixel(10, 90), 0u);
 }
 
-TEST_F(VideoPreviewLayerTest, ConnectionFollowsTheSessionsCameraAndItsOrientationSupport) {
-  EXPECT_EQ(VideoPreviewLayer::create(nullptr), nullptr);
-  auto empty = VideoPreviewLayer::create(std::make_shared<CaptureSession>());
+TEST_F(CaptureVideoPreviewLayerTest, ConnectionFollowsTheSessionsCameraAndItsOrientationSupport) {
+  EXPECT_EQ(CaptureVideoPreviewLayer::create(nullptr), nullptr);
+  auto empty = CaptureVideoPreviewLayer::create(std::make_shared<CaptureSession>());
   EXPECT_EQ(empty->connection(), nullptr);
 
-  auto layer = VideoPreviewLayer::create(session);
+  auto layer = CaptureVideoPreviewLayer::create(session);
   ASSERT_NE(layer->connection(), nullptr);
   EXPECT_TRUE(layer->connection()->isVideoOrientationSupported());
   layer->connection()->setVideoOrientation(platform::VideoOrientation::landscapeLeft);
@@ -126,7 +126,7 @@ TEST_F(VideoPreviewLayerTest, ConnectionFollowsTheSessionsCameraAndItsOrientatio
   fixed->orientationSupported = false;
   auto otherSession = std::make_shared<CaptureSession>();
   otherSession->addInput(platform::CaptureDeviceInput::create(fixed).value());
-  auto fixedLayer = VideoPreviewLayer::create(otherSession);
+  auto fixedLayer = CaptureVideoPreviewLayer::create(otherSession);
   ASSERT_NE(fixedLayer->connection(), nullptr);
   EXPECT_FALSE(fixedLayer->connection()->isVideoOrientationSupported());
   fixedLayer->connection()->setVideoOrientation(platform::VideoOrientation::landscapeLeft);
