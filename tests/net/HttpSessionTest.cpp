@@ -1,3 +1,4 @@
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -100,6 +101,22 @@ TEST(HttpSession, BodyOverTheLimitFailsInsteadOfFillingMemory) {
   const auto outcome = fetch(server.origin() + "/big", configuration);
   ASSERT_TRUE(outcome && outcome->error);
   EXPECT_EQ(outcome->error->description(), "The resource exceeds the maximum size.");
+}
+
+TEST(HttpSession, SilentServerTimesOutAfterTheRequestInterval) {
+  LoopbackHttpServer server;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  server.answerWith([released](const std::string&) {
+    released.wait();  // answers only once the test has seen the time-out
+    return LoopbackHttpServer::Reply{200, "{}"};
+  });
+  platform::HttpSessionConfiguration configuration;
+  configuration.timeoutIntervalForRequest = 1.0;
+  const auto outcome = fetch(server.origin() + "/silent", configuration);
+  release.set_value();
+  ASSERT_TRUE(outcome && outcome->error);
+  EXPECT_EQ(outcome->error->description(), "The request timed out.");
 }
 
 TEST(HttpSession, RequestsOfOneSessionRunInOrderOnOneThread) {
