@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/NearbyResults.h"
 #include "app/Place.h"
 #include "app/PlacesLoader.h"
 #include "app/ViewController.h"
@@ -14,6 +15,7 @@
 #include "platform/net/HttpSession.h"
 #include "platform/net/Reachability.h"
 #include "tests/app/TestSettings.h"
+#include "tests/support/Mailbox.h"
 #include "tests/support/RealTimeLoop.h"
 #include "tools/places-standin/FixturePlaces.h"
 #include "tools/places-standin/PlacesStandin.h"
@@ -109,6 +111,40 @@ TEST_F(EndToEnd, AServiceThatRefusesTheKeyGivesNoPlaces) {
   platform::RunLoop::main().drain();
   EXPECT_TRUE(denied);
   EXPECT_TRUE(screen->places.empty());
+}
+
+TEST_F(EndToEnd, PhotoUrlOfAParsedPlaceFetchesItsPicture) {
+  // The same answer read with settings that point at the stand-in.
+  app::Settings settings = app::AppSettings::current();
+  settings.placesServiceOrigin = service->origin();
+  testing_support::Mailbox<std::vector<std::shared_ptr<app::Place>>> parsed;
+  const auto fix = platform::Location::make(standin::kDemoLocation);
+  loader.loadNearbyPlaces(fix, 9000, "bank", [&parsed, &settings, fix](auto answer, auto) {
+    parsed.put(answer ? app::placesFromNearbyAnswer(*answer, fix, settings)
+                      : std::vector<std::shared_ptr<app::Place>>{});
+  });
+  const auto places = parsed.take();
+  ASSERT_TRUE(places && !places->empty());
+  const auto& place = *places->front();
+  ASSERT_EQ(place.imageUrl.rfind(settings.photoBaseURL(), 0), 0u);
+
+  struct Fetched {
+    long status;
+    std::string contentType;
+    std::string start;
+  };
+  testing_support::Mailbox<Fetched> fetched;
+  const auto url = platform::Url::parse(place.imageUrl);
+  ASSERT_TRUE(url);
+  platform::HttpSession::make()->get(*url, [&fetched](auto body, auto response, auto) {
+    fetched.put(
+        {response ? response->statusCode : 0, response ? response->contentType : "", body ? body->substr(0, 4) : ""});
+  });
+  const auto photo = fetched.take();
+  ASSERT_TRUE(photo);
+  EXPECT_EQ(photo->status, 200);
+  EXPECT_EQ(photo->contentType, "image/png");
+  EXPECT_EQ(photo->start, "\x89PNG");
 }
 
 }  // namespace
