@@ -153,6 +153,26 @@ TEST_F(PlacesLoaderTest, EachAnswerIsHandledAsTheFailureTableSays) {
   }
 }
 
+TEST_F(PlacesLoaderTest, ServiceWithASelfSignedCertificateIsATransportError) {
+  const auto folder = testing_support::makeTestFolder("loader-self-signed");
+  std::filesystem::path certificate;
+  std::filesystem::path key;
+  ASSERT_TRUE(testing_support::writeSelfSignedCertificate(folder, certificate, key));
+  LoopbackHttpServer secure(certificate, key);
+  secure.answer({200, R"({"results":[]})"});
+  loader.apiURL = secure.origin() + "/maps/api/place/";
+  nearby();
+  details("r");
+  finish();
+  EXPECT_FALSE(calls.take(0.0));
+  EXPECT_TRUE(secure.targets().empty());  // no request got past the handshake
+  int errorLines = 0;
+  for (const auto& line : console.lines()) {
+    if (line.find("An SSL error has occurred") != std::string::npos) ++errorLines;
+  }
+  EXPECT_EQ(errorLines, 2);
+}
+
 TEST_F(PlacesLoaderTest, UnreachableNetworkShowsTheStatusAndStillSends) {
   platform::Reachability::setProbe([] { return std::optional<bool>(false); });
   loader.apiURL = "http://127.0.0.1:" + std::to_string(testing_support::closedLoopbackPort()) + "/maps/api/place/";
