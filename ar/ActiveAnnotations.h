@@ -6,6 +6,10 @@
 
 namespace ar {
 
+// Orders `annotations` by ascending `distanceFromUser`; annotations at one
+// distance keep their relative order (a stable sort).
+void sortByDistance(AnnotationList& annotations);
+
 // The annotations to place: walking `annotations` in order (ascending
 // distance after a full reload's sort), the first `maxVisibleAnnotations`
 // whose distance is at most `maxDistance` metres (0: no limit). Writes every

@@ -79,6 +79,13 @@ TEST(ActiveAnnotations, ClearsFlagsOfAPreviousSelection) {
   EXPECT_EQ(activeFlagsOf(all), (std::vector<bool>{true, false}));
 }
 
+TEST(ActiveAnnotations, SortByDistanceKeepsTheOrderOfEqualDistances) {
+  const auto all = annotationsAt({{300, 1}, {100, 2}, {300, 3}, {100, 4}, {200, 5}, {0, 6}});
+  auto sorted = all;
+  ar::sortByDistance(sorted);
+  EXPECT_EQ(sorted, (AnnotationList{all[5], all[1], all[3], all[4], all[0], all[2]}));
+}
+
 // --- Initial levels ---
 
 TEST(InitialLevels, WorkedExamples) {

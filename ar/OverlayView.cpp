@@ -1,0 +1,16 @@
+#include "ar/OverlayView.h"
+
+#include <ranges>
+
+namespace ar {
+
+std::shared_ptr<platform::View> OverlayView::hitTest(platform::Point point, const platform::Event* event) {
+  if (clipsToBounds() || isHidden()) return nullptr;
+  const auto subviews = this->subviews();  // a subview's hit test may change the hierarchy
+  for (const auto& subview : std::views::reverse(subviews)) {
+    if (auto hit = subview->hitTest(subview->convertPointFrom(point, this), event)) return hit;
+  }
+  return nullptr;
+}
+
+}  // namespace ar
