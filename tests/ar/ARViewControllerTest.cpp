@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "ar/OverlayView.h"
 #include "platform/capture/CaptureSession.h"
@@ -10,6 +11,7 @@
 #include "platform/core/ResourceBundle.h"
 #include "platform/ui/Autoresizing.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Decoder.h"
 #include "tests/ar/ARViewFixture.h"
 
 namespace {
@@ -28,6 +30,12 @@ TEST_F(ARViewTest, EveryConstructorEndsWithTheSetUpStep) {
   const std::vector<std::pair<const char*, std::function<std::shared_ptr<ar::ARViewController>()>>> constructors = {
       {"no argument", [] { return platform::Object::make<ar::ARViewController>(); }},
       {"interface file", [] { return platform::Object::make<ar::ARViewController>(std::string("ARView")); }},
+      {"interface-file archive",
+       [] {
+         const nlohmann::json item = {{"title", "AR"}};
+         platform::Decoder decoder(item, "Main", "ar");
+         return platform::Object::make<ar::ARViewController>(decoder);
+       }},
   };
   for (const auto& [what, make] : constructors) {
     const std::size_t observersBefore = platform::NotificationCenter::defaultCenter().observerCount(kObservedNames[0]);
