@@ -85,6 +85,19 @@ void BM_FullReload(benchmark::State& state) {
 }
 BENCHMARK(BM_FullReload)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// For reference: the distances alone that a full reload of 10 000 computes
+// (WGS84 geodesics through the platform's Location::distanceFrom).
+void BM_DistancesOfAFullReload(benchmark::State& state) {
+  Scene scene(10000, 500, Layout::kRandom);
+  const auto& user = *scene.controller->trackingManager()->userLocation();
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (const auto& annotation : scene.controller->getAnnotations()) sum += annotation->location()->distanceFrom(user);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_DistancesOfAFullReload)->Unit(benchmark::kMicrosecond);
+
 void BM_PartialReload(benchmark::State& state) {
   Scene scene(10000, 500, Layout::kRandom);
   for (auto _ : state) scene.controller->reload(true, true, false);
