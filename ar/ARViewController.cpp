@@ -8,6 +8,7 @@
 #include "ar/OverlayGeometry.h"
 #include "ar/OverlayView.h"
 #include "platform/capture/CaptureSession.h"
+#include "platform/capture/CaptureVideoPreviewLayer.h"
 #include "platform/core/DisplayLink.h"
 #include "platform/core/ResourceBundle.h"
 #include "platform/ui/Application.h"
@@ -113,7 +114,7 @@ void ARViewController::viewWillAppear(bool animated) {
 }
 
 void ARViewController::handleViewWillAppear() {
-  if (!cameraLayerAttached()) loadCamera();
+  if (!cameraLayer_ || !cameraLayer_->superlayer()) loadCamera();
   if (!overlayView_->superview()) {
     overlayView_ = platform::View::make<OverlayView>();
     view()->addSubview(overlayView_);
@@ -156,7 +157,7 @@ void ARViewController::handleViewDidLayoutSubviews() {
 }
 
 void ARViewController::layoutUi() {
-  layoutCameraLayer();
+  if (cameraLayer_) cameraLayer_->setFrame(view()->bounds());
   overlayView_->setFrame(overlayFrame());
 }
 
@@ -212,7 +213,11 @@ void ARViewController::layoutAndReloadOnOrientationChange() {
 // device orientation alike; a landscape interface turned right is a device
 // turned left, which the shared numbering already gives.
 void ARViewController::applyInterfaceOrientation(platform::InterfaceOrientation orientation) {
-  applyVideoOrientation(orientation);
+  if (cameraLayer_) {
+    if (auto connection = cameraLayer_->connection(); connection && connection->isVideoOrientationSupported()) {
+      connection->setVideoOrientation(static_cast<platform::VideoOrientation>(orientation));
+    }
+  }
   trackingManager_->setOrientation(static_cast<platform::DeviceOrientation>(orientation));
 }
 

@@ -195,10 +195,6 @@ class ARViewController : public platform::ViewController, public ARTrackingManag
 
  private:
   void showDebugMarker(const platform::Color& color);
-  // The preview layer's part of the life cycle and of rotation (camera file).
-  bool cameraLayerAttached() const;
-  void layoutCameraLayer();
-  void applyVideoOrientation(platform::InterfaceOrientation orientation);
 
   std::weak_ptr<ARDataSource> dataSource_;
   unsigned interfaceOrientationMask_ = platform::InterfaceOrientationMask::all;
