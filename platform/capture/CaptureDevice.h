@@ -34,6 +34,8 @@ class CaptureDevice {
   virtual std::string uniqueId() const = 0;
   virtual std::string localizedName() const = 0;
   virtual CaptureDevicePosition position() const = 0;
+  // False once the camera is gone (unplugged); sessions refuse its inputs then.
+  virtual bool isConnected() const { return true; }
   // Whether a preview of this camera can be told the interface orientation.
   virtual bool supportsVideoOrientation() const { return true; }
 

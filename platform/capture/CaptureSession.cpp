@@ -10,7 +10,7 @@ CaptureSession::~CaptureSession() {
 }
 
 bool CaptureSession::canAddInput(const std::shared_ptr<CaptureDeviceInput>& input) const {
-  return input && !input->inSession() && inputs_.empty();
+  return input && !input->inSession() && inputs_.empty() && input->device()->isConnected();
 }
 
 void CaptureSession::addInput(const std::shared_ptr<CaptureDeviceInput>& input) {

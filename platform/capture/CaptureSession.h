@@ -23,8 +23,9 @@ class CaptureSession {
   CaptureSession(const CaptureSession&) = delete;
   CaptureSession& operator=(const CaptureSession&) = delete;
 
-  // False for no input, an input that belongs to a session already, or when
-  // this session has its input.
+  // False for no input, an input that belongs to a session already, an
+  // input whose camera is no longer connected, or when this session has its
+  // input.
   bool canAddInput(const std::shared_ptr<CaptureDeviceInput>& input) const;
   // Adds the input when canAddInput() allows it, else does nothing.
   void addInput(const std::shared_ptr<CaptureDeviceInput>& input);

@@ -73,6 +73,11 @@ CaptureDevice::DeviceList V4l2Camera::devicesIn(const std::filesystem::path& fol
   return devices;
 }
 
+bool V4l2Camera::isConnected() const {
+  std::error_code error;
+  return std::filesystem::exists(path_, error);
+}
+
 Result<std::shared_ptr<FrameStream>> V4l2Camera::openStream() {
   const int fd = openDevice(path_);
   if (fd == -1) return CaptureError::fromErrno(CaptureError::kOpenFailed, "cannot open " + path_.string(), errno);

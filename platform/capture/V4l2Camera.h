@@ -24,6 +24,8 @@ class V4l2Camera final : public CaptureDevice {
   std::string uniqueId() const override { return path_.string(); }
   std::string localizedName() const override { return name_; }
   CaptureDevicePosition position() const override { return position_; }
+  // The device node still exists.
+  bool isConnected() const override;
   // Opens the device node; the picture format is agreed when streaming
   // starts, so several inputs may open one camera while only one streams.
   Result<std::shared_ptr<FrameStream>> openStream() override;

@@ -55,6 +55,10 @@ TEST_F(CaptureSessionTest, HoldsOneInputAndAnInputServesOneSession) {
   session.addInput(second);
   EXPECT_EQ(session.inputs().size(), 1u);
   EXPECT_TRUE(other.canAddInput(second));
+
+  // A camera unplugged after it was opened.
+  camera->connected = false;
+  EXPECT_FALSE(other.canAddInput(second));
 }
 
 TEST_F(CaptureSessionTest, NewestFrameReachesTheMainLoopOnceAndStaysAfterTheCameraFallsSilent) {

@@ -51,6 +51,7 @@ class FakeCamera final : public platform::CaptureDevice {
   std::string uniqueId() const override { return id_; }
   std::string localizedName() const override { return "Fake " + id_; }
   platform::CaptureDevicePosition position() const override { return position_; }
+  bool isConnected() const override { return connected; }
   bool supportsVideoOrientation() const override { return orientationSupported; }
   platform::Result<std::shared_ptr<platform::FrameStream>> openStream() override {
     ++opens;
@@ -60,6 +61,7 @@ class FakeCamera final : public platform::CaptureDevice {
     return std::shared_ptr<platform::FrameStream>(stream);
   }
 
+  bool connected = true;
   bool orientationSupported = true;
   std::optional<platform::Error> openError;
   int opens = 0;
