@@ -15,10 +15,8 @@ struct CaptureError {
     kNoDevice = 1,
     kOpenFailed = 2,
     kNotACamera = 3,
-    kUnsupportedFormat = 4,
-    kStreamFailed = 5,
-    kBadPicture = 6,
-    kUnreadableFile = 7,
+    kBadPicture = 4,
+    kUnreadableFile = 5,
   };
 
   static Error make(Code code, std::string description);
