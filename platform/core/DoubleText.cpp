@@ -29,7 +29,7 @@ std::string doubleText(double value) {
   std::string text = negative ? "-" : "";
   if (exponent < -4 || exponent >= 16) {
     text += digits.substr(0, 1);
-    if (digits.size() > 1) text += "." + digits.substr(1);
+    if (digits.size() > 1) text.append(".").append(digits, 1);
     text += exponent < 0 ? "e-" : "e+";
     const int magnitude = std::abs(exponent);
     if (magnitude < 10) text += "0";
@@ -37,14 +37,14 @@ std::string doubleText(double value) {
     return text;
   }
   if (exponent < 0) {
-    text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    text.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
     return text;
   }
   const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
   if (digits.size() <= integerDigits) {
-    text += digits + std::string(integerDigits - digits.size(), '0') + ".0";
+    text.append(digits).append(integerDigits - digits.size(), '0').append(".0");
   } else {
-    text += digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+    text.append(digits, 0, integerDigits).append(".").append(digits, integerDigits);
   }
   return text;
 }
