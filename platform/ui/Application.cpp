@@ -22,6 +22,7 @@ std::optional<Error> Application::launch(std::shared_ptr<ApplicationDelegate> de
   Screen::main().setBounds({{0.0, 0.0}, configuration.screenSize});
   Screen::main().setScale(configuration.screenScale);
   window_ = Object::make<Window>(Screen::main().bounds());
+  window_->setBackgroundColor(Color::blackColor());
 
   std::shared_ptr<ViewController> root;
   if (configuration.rootViewController) {

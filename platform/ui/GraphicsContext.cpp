@@ -126,18 +126,31 @@ Rect contentRect(Size contentSize, const Rect& bounds, ContentMode mode) {
 void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMode mode, double alpha) {
   if (rect.isEmpty() || image.pixelWidth() <= 0) return;
   Rect target = contentRect(image.size(), rect, mode);
+  // Shrinking a large picture well is slow; draw a copy resampled once to
+  // the device size instead.
+  const Image* source = &image;
+  ImageRef resampled;
+  double deviceWidth = target.width();
+  double deviceHeight = target.height();
+  cairo_user_to_device_distance(cr_, &deviceWidth, &deviceHeight);
+  deviceWidth = std::abs(deviceWidth);
+  deviceHeight = std::abs(deviceHeight);
+  if (deviceWidth * 2.0 < image.pixelWidth() && deviceHeight * 2.0 < image.pixelHeight()) {
+    resampled = image.scaledTo(static_cast<int>(std::ceil(deviceWidth)), static_cast<int>(std::ceil(deviceHeight)));
+    if (resampled) source = resampled.get();
+  }
   cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(const_cast<unsigned char*>(image.data()), CAIRO_FORMAT_ARGB32,
-                                          image.pixelWidth(), image.pixelHeight(), image.stride());
+      cairo_image_surface_create_for_data(const_cast<unsigned char*>(source->data()), CAIRO_FORMAT_ARGB32,
+                                          source->pixelWidth(), source->pixelHeight(), source->stride());
   cairo_save(cr_);
   cairo_rectangle(cr_, rect.x(), rect.y(), rect.width(), rect.height());
   cairo_clip(cr_);
   cairo_translate(cr_, target.x(), target.y());
-  cairo_scale(cr_, target.width() / image.pixelWidth(), target.height() / image.pixelHeight());
+  cairo_scale(cr_, target.width() / source->pixelWidth(), target.height() / source->pixelHeight());
   cairo_set_source_surface(cr_, surface, 0.0, 0.0);
   cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
-  cairo_rectangle(cr_, 0.0, 0.0, image.pixelWidth(), image.pixelHeight());
+  cairo_pattern_set_filter(cairo_get_source(cr_), resampled ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
+  cairo_rectangle(cr_, 0.0, 0.0, source->pixelWidth(), source->pixelHeight());
   cairo_clip(cr_);
   cairo_paint_with_alpha(cr_, alpha);
   cairo_restore(cr_);

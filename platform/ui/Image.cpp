@@ -137,6 +137,30 @@ ImageRef Image::filled(int width, int height, Color color) {
   return std::make_shared<Image>(width, height, stride, std::move(pixels));
 }
 
+ImageRef Image::scaledTo(int width, int height) const {
+  if (width <= 0 || height <= 0) return nullptr;
+  std::lock_guard<std::mutex> lock(scaledMutex_);
+  if (scaled_ && scaled_->pixelWidth() == width && scaled_->pixelHeight() == height) return scaled_;
+  int stride = strideFor(width);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * height, 0);
+  cairo_surface_t* target =
+      cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
+  cairo_surface_t* source = cairo_image_surface_create_for_data(const_cast<unsigned char*>(data()), CAIRO_FORMAT_ARGB32,
+                                                                width_, height_, stride_);
+  cairo_t* cr = cairo_create(target);
+  cairo_scale(cr, static_cast<double>(width) / width_, static_cast<double>(height) / height_);
+  cairo_set_source_surface(cr, source, 0.0, 0.0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(source);
+  cairo_surface_flush(target);
+  cairo_surface_destroy(target);
+  scaled_ = std::make_shared<Image>(width, height, stride, std::move(pixels));
+  return scaled_;
+}
+
 Color Image::pixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clearColor();
   std::uint32_t value;

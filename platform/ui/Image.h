@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ class Image {
   const std::uint8_t* data() const { return pixels_.data(); }
   // The colour of one pixel, un-premultiplied; clear outside the image.
   Color pixelAt(int x, int y) const;
+  // This image resampled to `width` x `height` pixels. The last size asked
+  // for is kept, so an image drawn small every frame is resampled once.
+  ImageRef scaledTo(int width, int height) const;
 
   Image(int width, int height, int stride, std::vector<std::uint8_t> pixels)
       : width_(width), height_(height), stride_(stride), pixels_(std::move(pixels)) {}
@@ -46,6 +50,8 @@ class Image {
   int height_;
   int stride_;
   std::vector<std::uint8_t> pixels_;
+  mutable std::mutex scaledMutex_;
+  mutable ImageRef scaled_;
 };
 
 }  // namespace platform

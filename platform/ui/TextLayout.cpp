@@ -1,6 +1,8 @@
 #include "platform/ui/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/ui/TextMeasure.h"
 
@@ -52,15 +54,12 @@ TextLayout::TextLayout(cairo_t* cr, std::string_view text, const Font& font, con
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   }
   if (options.numberOfLines > 0 || options.maxHeight > 0.0) {
+    // A positive height limits the whole layout (a negative one would count
+    // lines per paragraph, and texts may hold line breaks).
+    double limit = options.maxHeight > 0.0 ? options.maxHeight : std::numeric_limits<double>::max();
+    if (options.numberOfLines > 0) limit = std::min(limit, font.lineHeight() * options.numberOfLines);
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-    int height = options.numberOfLines > 0 ? -options.numberOfLines : toPango(options.maxHeight);
-    if (options.numberOfLines > 0 && options.maxHeight > 0.0) {
-      // Both limits: keep the tighter one, counted in whole lines.
-      double lineHeight = font.lineHeight();
-      int fitting = std::max(1, static_cast<int>(std::floor(options.maxHeight / lineHeight + 1e-6)));
-      height = -std::min(options.numberOfLines, fitting);
-    }
-    pango_layout_set_height(layout, height);
+    pango_layout_set_height(layout, toPango(limit + 0.01));
   }
   switch (options.alignment) {
     case TextAlignment::left:

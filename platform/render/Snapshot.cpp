@@ -1,0 +1,50 @@
+#include "platform/render/Snapshot.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/render/Painter.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/View.h"
+
+namespace platform {
+
+ImageRef Snapshot::render(View& view, double scale) {
+  view.layoutIfNeeded();
+  int width = std::max(1, static_cast<int>(std::ceil(view.bounds().width() * scale)));
+  int height = std::max(1, static_cast<int>(std::ceil(view.bounds().height() * scale)));
+  int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * height, 0);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scale, scale);
+  {
+    GraphicsContext context(cr);
+    Painter::paint(view, context, true);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  return Image::fromPixels(width, height, stride, std::move(pixels));
+}
+
+std::optional<Error> Snapshot::writePng(const Image& image, const std::filesystem::path& path) {
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(const_cast<unsigned char*>(image.data()), CAIRO_FORMAT_ARGB32,
+                                          image.pixelWidth(), image.pixelHeight(), image.stride());
+  cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+  if (status == CAIRO_STATUS_SUCCESS) return std::nullopt;
+  Error error{"Snapshot", static_cast<int>(status), {}};
+  error.userInfo[Error::kDescriptionKey] = "cannot write " + path.string() + ": " + cairo_status_to_string(status);
+  return error;
+}
+
+std::optional<Error> Snapshot::writePng(View& view, const std::filesystem::path& path, double scale) {
+  return writePng(*render(view, scale), path);
+}
+
+}  // namespace platform
