@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/Error.h"
 #include "platform/core/Result.h"
 
@@ -14,8 +16,9 @@ class View;
 class ViewController;
 
 // The main interface file: the screens, the first screen, the segues between
-// screens and the cell prototypes of their collection views. Screens are
-// built when asked for; each keeps the storyboard for its segues.
+// screens and the cell prototypes of their collection views. Loading checks
+// the whole file by building every screen once (without waking it); screens
+// are then built when asked for, and each keeps the storyboard for its segues.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
  public:
   static Result<std::shared_ptr<Storyboard>> load(const std::string& name);
@@ -32,10 +35,14 @@ class Storyboard : public std::enable_shared_from_this<Storyboard> {
   // line names the error and the result is null.
   static std::shared_ptr<View> loadViewFromFile(const std::string& name, ViewController& owner);
 
-  explicit Storyboard(std::string name) : name_(std::move(name)) {}
+  Storyboard(std::string name, std::shared_ptr<const nlohmann::json> file);
 
  private:
+  const nlohmann::json* screen(const std::string& identifier) const;
+  Result<std::shared_ptr<ViewController>> build(const std::string& identifier, bool awake, int depth);
+
   std::string name_;
+  std::shared_ptr<const nlohmann::json> file_;
 };
 
 }  // namespace platform
