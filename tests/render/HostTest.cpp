@@ -8,6 +8,10 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using platform::Color;
@@ -70,6 +74,10 @@ TEST(HostTest, HeadlessHostRunsTheAppAndWritesSnapshots) {
 }
 
 TEST(HostTest, WindowShowsTheScreen) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The display libraries that SDL loads keep allocations for the life of the process.
+  __lsan::ScopedDisabler displayLibraries;
+#endif
   platform::WindowHost::Options options;
   options.scale = 1.0;
   auto created = platform::WindowHost::create(options);
