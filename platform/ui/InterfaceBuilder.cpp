@@ -19,9 +19,8 @@ namespace {
 
 using json = nlohmann::json;
 
-const std::set<std::string> kStructuralKeys = {"id",      "class",   "subviews",   "gestures",    "cells",
-                                               "outlets", "actions", "target",     "action",      "reuseIdentifier",
-                                               "view",    "segues",  "rootScreen", "ownerOutlets"};
+const std::set<std::string> kStructuralKeys = {"id",      "class",   "subviews", "gestures",        "cells",
+                                               "outlets", "actions", "target",   "reuseIdentifier", "action"};
 
 std::optional<ControlEvent> controlEvent(const std::string& name) {
   if (name == "touchUpInside") return ControlEvent::touchUpInside;

@@ -1,5 +1,7 @@
 #include "platform/ui/Storyboard.h"
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Console.h"

@@ -18,10 +18,6 @@ class TargetActionList {
     entries_.push_back({std::move(target), true, std::move(action), {}});
   }
   void add(std::function<void(Object& sender)> function) { entries_.push_back({{}, false, {}, std::move(function)}); }
-  void removeTarget(const Object* target) {
-    std::erase_if(entries_, [target](const Entry& e) { return e.hasTarget && e.target.lock().get() == target; });
-  }
-  bool empty() const { return entries_.empty(); }
 
   void send(Object& sender) const {
     auto entries = entries_;  // an action may add or remove actions
