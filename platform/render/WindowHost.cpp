@@ -108,6 +108,11 @@ bool WindowHost::processEvents() {
           window->sendTouch(TouchPhase::ended, {event.button.x / scale_, event.button.y / scale_}, now);
         }
         break;
+      case SDL_WINDOWEVENT:
+        // A minimised window is an app in the background, as on a phone.
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::shared().enterBackground();
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED) Application::shared().enterForeground();
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (keyHandler_) {

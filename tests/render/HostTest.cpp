@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/render/HeadlessHost.h"
 #include "platform/render/WindowHost.h"
@@ -97,6 +101,31 @@ TEST(HostTest, WindowShowsTheScreen) {
   EXPECT_GT(coloured, (375 / 4) * (667 / 4) / 2) << "the window is blank";
   Color panel = shot->pixelAt(100, 200);
   EXPECT_NEAR(panel.blue, 0.9 * 111 / 255.0 + 0.1, 0.03);
+
+  // Window events drive the application's life cycle; keys reach the key handler.
+  std::vector<std::string> keys;
+  host->setKeyHandler(
+      [&keys](const platform::KeyEvent& key) { keys.push_back(key.key + (key.down ? " down" : " up")); });
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  SDL_PushEvent(&event);
+  event = {};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = SDLK_LEFT;
+  SDL_PushEvent(&event);
+  EXPECT_TRUE(host->processEvents());
+  EXPECT_EQ(platform::Application::shared().applicationState(), platform::ApplicationState::background);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Left down"}));
+  event = {};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_RESTORED;
+  SDL_PushEvent(&event);
+  event = {};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+  EXPECT_FALSE(host->processEvents());
+  EXPECT_EQ(platform::Application::shared().applicationState(), platform::ApplicationState::active);
 }
 
 }  // namespace
