@@ -1,7 +1,11 @@
 // The AR view end to end, headless: the app's settings, five places around a
 // scripted user, the device turned in steps; the labels join and leave the
-// overlay as the heading passes them and stand in their directions.
+// overlay as the heading passes them, stand in their directions, and show in
+// a snapshot of the screen.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -9,6 +13,7 @@
 
 #include "ar/AnnotationPlacement.h"
 #include "ar/OverlayView.h"
+#include "platform/render/Snapshot.h"
 #include "tests/ar/ARViewFixture.h"
 
 namespace {
@@ -24,9 +29,9 @@ struct Place {
   double arc;      // degrees of arc from the user
 };
 
-// Five places, one across north from the others.
+// Five places; the first two lie either side of north.
 constexpr Place kPlaces[] = {
-    {"North cafe", 350.0, 0.004},    {"East bank", 72.0, 0.002},    {"South school", 144.0, 0.006},
+    {"North cafe", 350.0, 0.004},    {"Corner bank", 15.0, 0.002},  {"South school", 144.0, 0.006},
     {"West pharmacy", 216.0, 0.003}, {"Far station", 288.0, 0.008},
 };
 
@@ -78,10 +83,10 @@ TEST_F(EndToEndTest, LabelsJoinAndLeaveAsTheHeadingTurns) {
     double heading;
     std::set<std::string> titles;
   } steps[] = {
-      {0, {"North cafe"}},
-      {30, {}},
-      {60, {"East bank"}},
-      {90, {"East bank"}},
+      {0, {"North cafe", "Corner bank"}},
+      {30, {"Corner bank"}},
+      {60, {}},
+      {90, {}},
       {120, {"South school"}},
       {150, {"South school"}},
       {180, {}},
@@ -90,7 +95,7 @@ TEST_F(EndToEndTest, LabelsJoinAndLeaveAsTheHeadingTurns) {
       {270, {"Far station"}},
       {300, {"Far station"}},
       {330, {"North cafe"}},
-      {0, {"North cafe"}},
+      {0, {"North cafe", "Corner bank"}},
   };
   double at = 1.0;
   for (const auto& step : steps) {
@@ -116,6 +121,30 @@ TEST_F(EndToEndTest, LabelsJoinAndLeaveAsTheHeadingTurns) {
     }
     advance(0.1);
   }
+
+  // Back at north, with two labels on screen: a picture of the screen.
+  const auto window = platform::Application::shared().keyWindow();
+  const auto image = platform::Snapshot::render(*window, 2.0);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(shown().size(), 2u);
+  for (const auto& view : controller->overlayView()->subviews()) {
+    // Along the top of the label's part on screen: its panel, not its text.
+    const platform::Rect onScreen = view->convertRectTo(view->bounds(), nullptr);
+    const double x = (std::max(onScreen.minX(), 0.0) + std::min(onScreen.maxX(), 375.0)) * 0.5;
+    const platform::Color panel =
+        image->pixelAt(static_cast<int>(x * 2.0), static_cast<int>((onScreen.y() + 3.0) * 2.0));
+    // The panel colour at alpha 0.9 over the black of a screen without camera picture.
+    EXPECT_NEAR(panel.red, 0.9 * 62.0 / 255.0, 0.02);
+    EXPECT_NEAR(panel.green, 0.9 * 92.0 / 255.0, 0.02);
+    EXPECT_NEAR(panel.blue, 0.9 * 111.0 / 255.0, 0.02);
+  }
+  const char* dir = std::getenv("PF_TEST_TMPDIR");
+  const auto path = std::filesystem::path(dir ? dir : "/tmp") / "ar-view-labels.png";
+  std::filesystem::create_directories(path.parent_path());
+  ASSERT_FALSE(platform::Snapshot::writePng(*image, path));
+  const auto written = platform::Image::fromFile(path);
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(written->size(), (platform::Size{750.0, 1334.0}));
 }
 
 }  // namespace

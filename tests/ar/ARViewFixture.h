@@ -28,7 +28,10 @@ class LabelView : public ar::ARAnnotationView {
  public:
   using ar::ARAnnotationView::ARAnnotationView;
   void initialize() override {
+    setBackgroundColor(platform::Color{62.0 / 255.0, 92.0 / 255.0, 111.0 / 255.0, 0.9});
     label = platform::View::make<platform::Label>(bounds());
+    label->setTextColor(platform::Color::whiteColor());
+    label->setFont(platform::Font::systemFont(13.0));
     addSubview(label);
   }
   void bindUi() override {
