@@ -1,5 +1,8 @@
 #include "platform/capture/CameraScenario.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/capture/CaptureDevice.h"
@@ -43,6 +46,16 @@ Result<CameraScenario> CameraScenario::parse(std::string_view json, const std::f
     return scenarioError("\"camera\" needs a kind or an object with a \"picture\" path");
   scenario.kind = Kind::synthetic;
   scenario.picture = folder / picture->get<std::string>();
+  return scenario;
+}
+
+Result<CameraScenario> CameraScenario::load(const std::filesystem::path& path, Kind defaultKind) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return scenarioError("cannot read the scenario file " + path.filename().string());
+  std::ostringstream text;
+  text << file.rdbuf();
+  auto scenario = parse(text.str(), path.parent_path(), defaultKind);
+  if (!scenario) return scenarioError(path.filename().string() + ": " + scenario.error().description());
   return scenario;
 }
 

@@ -29,6 +29,9 @@ struct CameraScenario {
   // `json` is the whole scenario text; `folder` the scenario file's folder.
   static Result<CameraScenario> parse(std::string_view json, const std::filesystem::path& folder, Kind defaultKind);
 
+  // The same from the scenario file at `path`; an error names the file.
+  static Result<CameraScenario> load(const std::filesystem::path& path, Kind defaultKind);
+
   // Makes these cameras the list that CaptureDevice::devices() gives.
   void install() const;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/capture/CameraScenario.h"
 #include "platform/capture/CaptureDevice.h"
+#include "tests/capture/TestPictures.h"
 
 namespace {
 
@@ -40,6 +41,19 @@ TEST(CameraScenario, NamesWhatIsWrong) {
     EXPECT_EQ(scenario.error().domain, CameraScenario::kErrorDomain) << json;
     EXPECT_FALSE(scenario.error().description().empty());
   }
+}
+
+TEST(CameraScenario, LoadsAFileAndTakesPicturesFromItsFolder) {
+  const auto folder = capture_test::freshFolder("scenario");
+  const std::string text = R"({"camera": {"picture": "street.png"}, "events": []})";
+  capture_test::writeFile(folder / "demo.json", std::vector<std::uint8_t>(text.begin(), text.end()));
+  auto scenario = CameraScenario::load(folder / "demo.json", Kind::none);
+  ASSERT_TRUE(scenario) << scenario.error().description();
+  EXPECT_EQ(scenario.value().picture, folder / "street.png");
+
+  auto missing = CameraScenario::load(folder / "absent.json", Kind::none);
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().description().find("absent.json"), std::string::npos);
 }
 
 TEST(CameraScenario, InstallsTheDeviceListThatAskingCodeSees) {
