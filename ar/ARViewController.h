@@ -188,7 +188,8 @@ class ARViewController : public platform::ViewController, public ARTrackingManag
   virtual void applyInterfaceOrientation(platform::InterfaceOrientation orientation);
   virtual void addCloseButton();
 
-  // Debug interface.
+  // Debug interface. The picked location arrives under "location" as a
+  // platform::LocationRef; anything else there is ignored.
   virtual void locationNotification(const platform::Notification& notification);
   virtual void debugButtonTap();
   virtual void addDebugUi();
