@@ -115,8 +115,9 @@ bool WindowHost::processEvents() {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (keyHandler_) {
-          keyHandler_({SDL_GetKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN, event.key.repeat != 0});
+        {
+          const KeyEvent key{SDL_GetKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN, event.key.repeat != 0};
+          if (!hostKeys_.handle(key) && keyHandler_) keyHandler_(key);
         }
         break;
       default:

@@ -7,6 +7,7 @@
 
 #include "platform/core/Error.h"
 #include "platform/core/Result.h"
+#include "platform/render/HostKeys.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 
@@ -64,6 +65,7 @@ class WindowHost {
   std::unique_ptr<Impl> impl_;
   double scale_;
   std::function<void(const KeyEvent&)> keyHandler_;
+  HostKeys hostKeys_;
   std::shared_ptr<DisplayLink> frameLink_;
   bool open_ = true;
   bool mouseDown_ = false;
