@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -25,11 +26,23 @@ std::uint32_t packPremultiplied(unsigned r, unsigned g, unsigned b, unsigned a) 
   return (a << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
 }
 
+// Pictures come from the network: a header may claim any size, so anything
+// beyond this many pixels a side is refused before memory is set aside for it.
+constexpr unsigned kMaximumPixelSide = 8192;
+
+bool isAcceptableSize(unsigned width, unsigned height) {
+  return width > 0 && height > 0 && width <= kMaximumPixelSide && height <= kMaximumPixelSide;
+}
+
 ImageRef decodePng(std::span<const std::uint8_t> bytes) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return nullptr;
+  if (!isAcceptableSize(image.width, image.height)) {
+    png_image_free(&image);
+    return nullptr;
+  }
   image.format = PNG_FORMAT_RGBA;
   std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
   if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) {
@@ -74,6 +87,10 @@ ImageRef decodeJpeg(std::span<const std::uint8_t> bytes) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
+  if (!isAcceptableSize(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    return nullptr;
+  }
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
   int width = static_cast<int>(info.output_width);
@@ -103,6 +120,9 @@ ImageRef Image::fromBytes(std::span<const std::uint8_t> bytes) {
 }
 
 ImageRef Image::fromFile(const std::filesystem::path& path) {
+  // A folder opens as a stream but throws on the first read.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return nullptr;
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

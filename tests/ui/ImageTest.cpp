@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cairo.h>
 #include <jpeglib.h>
 
@@ -115,7 +117,27 @@ TEST(ImageTest, BrokenInputGivesNoImage) {
   jpeg.resize(40);
   EXPECT_FALSE(Image::fromBytes(jpeg));
   EXPECT_FALSE(Image::fromFile("/nonexistent/picture.png"));
+  EXPECT_FALSE(Image::fromFile(std::filesystem::temp_directory_path()));  // a folder
   EXPECT_FALSE(Image::named("no-such-image"));
+}
+
+// A picture from the network may claim any size in its header; one far
+// beyond a screen is refused before memory is set aside for it.
+TEST(ImageTest, ForgedHugeJpegHeaderIsRefused) {
+  auto jpeg = makeJpeg(16, 8);
+  bool patched = false;
+  for (std::size_t i = 0; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // start of frame: height, then width, big-endian
+      jpeg[i + 5] = 0xEA;
+      jpeg[i + 6] = 0x60;
+      jpeg[i + 7] = 0xEA;
+      jpeg[i + 8] = 0x60;
+      patched = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(patched);
+  EXPECT_FALSE(Image::fromBytes(jpeg));
 }
 
 }  // namespace
