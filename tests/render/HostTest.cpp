@@ -102,7 +102,7 @@ TEST(HostTest, WindowShowsTheScreen) {
   Color panel = shot->pixelAt(100, 200);
   EXPECT_NEAR(panel.blue, 0.9 * 111 / 255.0 + 0.1, 0.03);
 
-  // Window events drive the application's life cycle; keys reach the key handler.
+  // Window events drive the application's life cycle; other keys reach the key handler.
   std::vector<std::string> keys;
   host->setKeyHandler(
       [&keys](const platform::KeyEvent& key) { keys.push_back(key.key + (key.down ? " down" : " up")); });
@@ -110,13 +110,16 @@ TEST(HostTest, WindowShowsTheScreen) {
   event.type = SDL_WINDOWEVENT;
   event.window.event = SDL_WINDOWEVENT_MINIMIZED;
   SDL_PushEvent(&event);
-  event = {};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.sym = SDLK_LEFT;
-  SDL_PushEvent(&event);
+  // "Left" turns the simulated device and stays with the host; "X" is the app's.
+  for (SDL_Keycode key : {SDLK_LEFT, SDLK_x}) {
+    event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+  }
   EXPECT_TRUE(host->processEvents());
   EXPECT_EQ(platform::Application::shared().applicationState(), platform::ApplicationState::background);
-  EXPECT_EQ(keys, (std::vector<std::string>{"Left down"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"X down"}));
   event = {};
   event.type = SDL_WINDOWEVENT;
   event.window.event = SDL_WINDOWEVENT_RESTORED;
