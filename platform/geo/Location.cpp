@@ -1,7 +1,5 @@
 #include "platform/geo/Location.h"
 
-#include <GeographicLib/Geodesic.hpp>
-
 #include "platform/core/RunLoop.h"
 
 namespace platform {
@@ -16,13 +14,7 @@ LocationRef Location::make(Coordinate coordinate, double altitude, double horizo
 }
 
 double Location::distanceFrom(const Location& other) const {
-  return geodesicDistance(other.coordinate_, coordinate_);
-}
-
-double geodesicDistance(const Coordinate& from, const Coordinate& to) {
-  double metres = 0.0;
-  GeographicLib::Geodesic::WGS84().Inverse(from.latitude, from.longitude, to.latitude, to.longitude, metres);
-  return metres;
+  return geodesicDistance(other.point_, point_);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/geo/Coordinate.h"
+#include "platform/geo/Geodesic.h"
 
 namespace platform {
 
@@ -24,13 +25,13 @@ class Location {
                           double timestamp);
 
   Location(Coordinate coordinate, double altitude, double horizontalAccuracy, double verticalAccuracy, double timestamp)
-      : coordinate_(coordinate),
+      : point_(coordinate),
         altitude_(altitude),
         horizontalAccuracy_(horizontalAccuracy),
         verticalAccuracy_(verticalAccuracy),
         timestamp_(timestamp) {}
 
-  const Coordinate& coordinate() const { return coordinate_; }
+  const Coordinate& coordinate() const { return point_.coordinate(); }
   // Metres above sea level.
   double altitude() const { return altitude_; }
   // Metres; negative when invalid.
@@ -44,14 +45,11 @@ class Location {
   double distanceFrom(const Location& other) const;
 
  private:
-  Coordinate coordinate_;
+  SurfacePoint point_;
   double altitude_;
   double horizontalAccuracy_;
   double verticalAccuracy_;
   double timestamp_;
 };
-
-// Metres along the WGS84 geodesic between two coordinates.
-double geodesicDistance(const Coordinate& from, const Coordinate& to);
 
 }  // namespace platform
