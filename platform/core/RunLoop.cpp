@@ -36,7 +36,6 @@ void RunLoop::reset(std::shared_ptr<Clock> clock) {
   clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>();
   manualClock_ = dynamic_cast<ManualClock*>(clock_.get());
   mainThread_ = std::this_thread::get_id();
-  frameRate_ = 60.0;
   nextFrameIndex_ = 0;
 }
 
@@ -74,17 +73,10 @@ void RunLoop::addDisplayLink(std::shared_ptr<DisplayLink> link) {
   if (!hasLiveLinks()) {
     // The first link starts the frame sequence at the next frame boundary.
     const double t = clock_->monotonic();
-    nextFrameIndex_ = static_cast<std::int64_t>(std::floor(t * frameRate_)) + 1;
-    while (static_cast<double>(nextFrameIndex_ - 1) / frameRate_ > t) --nextFrameIndex_;
+    nextFrameIndex_ = static_cast<std::int64_t>(std::floor(t * kFrameRate)) + 1;
+    while (static_cast<double>(nextFrameIndex_ - 1) / kFrameRate > t) --nextFrameIndex_;
   }
   links_.push_back(std::move(link));
-}
-
-void RunLoop::setFrameRate(double framesPerSecond) {
-  if (framesPerSecond <= 0.0 || framesPerSecond == frameRate_) return;
-  const double next = nextFrameTime();
-  frameRate_ = framesPerSecond;
-  nextFrameIndex_ = static_cast<std::int64_t>(std::ceil(next * frameRate_));
 }
 
 bool RunLoop::hasLiveLinks() {
@@ -93,7 +85,7 @@ bool RunLoop::hasLiveLinks() {
 }
 
 double RunLoop::nextFrameTime() const {
-  return static_cast<double>(nextFrameIndex_) / frameRate_;
+  return static_cast<double>(nextFrameIndex_) / kFrameRate;
 }
 
 double RunLoop::nextDeadline() {
@@ -175,8 +167,8 @@ void RunLoop::runOnce(double maxWait) {
   drain();
   const double now = clock_->monotonic();
   // A loop that fell behind draws one frame now instead of catching up on all it missed.
-  if (hasLiveLinks() && nextFrameTime() + 1.0 / frameRate_ <= now) {
-    nextFrameIndex_ = static_cast<std::int64_t>(std::floor(now * frameRate_));
+  if (hasLiveLinks() && nextFrameTime() + 1.0 / kFrameRate <= now) {
+    nextFrameIndex_ = static_cast<std::int64_t>(std::floor(now * kFrameRate));
   }
   while (runOneDue(now)) {
   }

@@ -51,9 +51,8 @@ class RunLoop {
 
   Clock& clock() const { return *clock_; }
   double now() const { return clock_->now(); }
-  // Display frames per second (60 unless the host says otherwise).
-  void setFrameRate(double framesPerSecond);
-  double frameRate() const { return frameRate_; }
+  // Display frames per second.
+  static constexpr double kFrameRate = 60.0;
   bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
   // Runs posted tasks until the queue is empty (tasks posted meanwhile too).
@@ -103,7 +102,6 @@ class RunLoop {
   std::uint64_t nextSequence_ = 0;
 
   std::vector<std::shared_ptr<DisplayLink>> links_;
-  double frameRate_ = 60.0;
   std::int64_t nextFrameIndex_ = 0;
 };
 

@@ -21,44 +21,32 @@ void Decoder::fail(const std::string& key, const std::string& problem) {
   if (!error_) error_ = "property '" + key + "': " + problem;
 }
 
-std::optional<std::string> Decoder::decodeString(const std::string& key) {
+template <typename T>
+std::optional<T> Decoder::scalar(const std::string& key, bool (nlohmann::json::*hasForm)() const noexcept,
+                                 const char* expected) {
   const auto* value = find(key);
   if (value == nullptr) return std::nullopt;
-  if (!value->is_string()) {
-    fail(key, "expected a text");
+  if (!(value->*hasForm)()) {
+    fail(key, expected);
     return std::nullopt;
   }
-  return value->get<std::string>();
+  return value->get<T>();
+}
+
+std::optional<std::string> Decoder::decodeString(const std::string& key) {
+  return scalar<std::string>(key, &nlohmann::json::is_string, "expected a text");
 }
 
 std::optional<double> Decoder::decodeDouble(const std::string& key) {
-  const auto* value = find(key);
-  if (value == nullptr) return std::nullopt;
-  if (!value->is_number()) {
-    fail(key, "expected a number");
-    return std::nullopt;
-  }
-  return value->get<double>();
+  return scalar<double>(key, &nlohmann::json::is_number, "expected a number");
 }
 
 std::optional<int> Decoder::decodeInt(const std::string& key) {
-  const auto* value = find(key);
-  if (value == nullptr) return std::nullopt;
-  if (!value->is_number_integer()) {
-    fail(key, "expected a whole number");
-    return std::nullopt;
-  }
-  return value->get<int>();
+  return scalar<int>(key, &nlohmann::json::is_number_integer, "expected a whole number");
 }
 
 std::optional<bool> Decoder::decodeBool(const std::string& key) {
-  const auto* value = find(key);
-  if (value == nullptr) return std::nullopt;
-  if (!value->is_boolean()) {
-    fail(key, "expected true or false");
-    return std::nullopt;
-  }
-  return value->get<bool>();
+  return scalar<bool>(key, &nlohmann::json::is_boolean, "expected true or false");
 }
 
 std::optional<std::vector<double>> Decoder::numbers(const std::string& key, std::size_t count) {

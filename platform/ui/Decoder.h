@@ -53,6 +53,11 @@ class Decoder {
 
  private:
   const nlohmann::json* find(const std::string& key);
+  // The value at `key` when `hasForm` holds for it; otherwise an error saying
+  // what was `expected`.
+  template <typename T>
+  std::optional<T> scalar(const std::string& key, bool (nlohmann::json::*hasForm)() const noexcept,
+                          const char* expected);
   std::optional<std::vector<double>> numbers(const std::string& key, std::size_t count);
 
   const nlohmann::json& item_;
