@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/widgets/StarRatingView.h"
 
 namespace platform {
 
@@ -28,6 +29,7 @@ ClassRegistry::ClassRegistry() {
   add<LongPressGestureRecognizer>("LongPressGestureRecognizer");
   add<ViewController>("ViewController");
   add<NavigationController>("NavigationController");
+  add<StarRatingView>("StarRatingView");
 }
 
 void ClassRegistry::add(const std::string& name, Constructor constructor) {
