@@ -34,8 +34,7 @@ void showPlacePhoto(platform::ImageView& imageView, const std::string& imageUrl)
     imageView.setImage(std::move(placeholder));
     return;
   }
-  // Until the remote image loader is in, the placeholder stands for every photo.
-  imageView.setImage(std::move(placeholder));
+  imageView.loadRemoteImage(*url, std::move(placeholder));
 }
 
 }  // namespace app
