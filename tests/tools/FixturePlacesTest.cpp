@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/geo/Geodesic.h"
+#include "platform/render/Snapshot.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tools/places-standin/FixturePlaces.h"
 #include "tools/places-standin/PhotoPicture.h"
 
@@ -89,6 +92,18 @@ TEST(PhotoPicture, IsAJpegOfTheAskedWidthAndDependsOnTheName) {
   }
   EXPECT_EQ(standin::photoJpeg("p1x2x0", 40), standin::photoJpeg("p1x2x0", 40));
   EXPECT_NE(standin::photoJpeg("p1x2x1", 40), standin::photoJpeg("p1x2x0", 40));
+}
+
+TEST(PhotoPicture, SnapshotOfAPhotoInAnImageView) {
+  const std::string jpeg = standin::photoJpeg("p0x0x1", 400);
+  auto view = platform::View::make<platform::ImageView>(platform::Rect{0, 0, 200, 150});
+  view->setImage(
+      platform::Image::fromBytes(std::span(reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size())));
+  const auto path = testing_support::makeTestFolder("photo-picture") / "photo.png";
+  EXPECT_FALSE(platform::Snapshot::writePng(*view, path, 2.0));
+  const auto written = platform::Image::fromFile(path);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->pixelWidth(), 400);
 }
 
 }  // namespace
