@@ -41,14 +41,16 @@ bool expectedOptions(const httplib::Request& request) {
 void route(const ServiceContext& context, const httplib::Request& request, httplib::Response& response) {
   const std::string ends = request.matches[1];
   const auto semicolon = ends.find(';');
-  constexpr auto kOrder = CoordinateOrder::longitudeFirst;
-  const auto from = semicolon == std::string::npos
-                        ? std::nullopt
-                        : coordinateText(std::string_view(ends).substr(0, semicolon), kOrder);
-  const auto to = semicolon == std::string::npos ? std::nullopt
-                                                 : coordinateText(std::string_view(ends).substr(semicolon + 1), kOrder);
-  if (!from || !to)
+  const auto end = [&](std::size_t from, std::size_t count) {
+    return semicolon == std::string::npos
+               ? std::nullopt
+               : coordinateText(std::string_view(ends).substr(from, count), CoordinateOrder::longitudeFirst);
+  };
+  const auto from = end(0, semicolon);
+  const auto to = end(semicolon + 1, std::string::npos);
+  if (!from || !to) {
     return sendJson(response, 400, failure("InvalidQuery", "Two coordinates LNG,LAT;LNG,LAT expected."));
+  }
   if (!expectedOptions(request)) {
     return sendJson(response, 400,
                     failure("InvalidOptions", "overview=full, geometries=polyline and alternatives=false expected."));
