@@ -55,8 +55,9 @@ void photo(const ServiceContext& context, const httplib::Request& request, httpl
 void picture(const ServiceContext& context, const httplib::Request& request, httplib::Response& response) {
   const auto size = width(request.matches[2]);
   const FixturePhoto* found = photoWithPictureId(request.matches[1]);
-  if (request.target.find('?') != std::string::npos)
+  if (request.target.find('?') != std::string::npos) {
     return plain(response, 400, "Bad request: pictures take no query.\n");
+  }
   if (found == nullptr || !size || context.scenarios.picture == Scenarios::Picture::notFound) {
     return plain(response, 404, "No such picture.\n");
   }
