@@ -143,8 +143,8 @@ TEST_F(EndToEnd, PhotoUrlOfAParsedPlaceFetchesItsPicture) {
   const auto photo = fetched.take();
   ASSERT_TRUE(photo);
   EXPECT_EQ(photo->status, 200);
-  EXPECT_EQ(photo->contentType, "image/png");
-  EXPECT_EQ(photo->start, "\x89PNG");
+  EXPECT_EQ(photo->contentType, "image/jpeg");
+  EXPECT_EQ(photo->start.substr(0, 3), "\xFF\xD8\xFF");
 }
 
 }  // namespace

@@ -5,63 +5,41 @@ namespace standin {
 namespace {
 
 nlohmann::json geometryJson(const FixturePlace& place) {
-  const auto& c = place.coordinate;
-  return {{"location", {{"lat", c.latitude}, {"lng", c.longitude}}},
-          {"viewport",
-           {{"northeast", {{"lat", c.latitude + 0.0013}, {"lng", c.longitude + 0.0013}}},
-            {"southwest", {{"lat", c.latitude - 0.0013}, {"lng", c.longitude - 0.0013}}}}}};
+  return {{"location", {{"lat", place.coordinate.latitude}, {"lng", place.coordinate.longitude}}}};
 }
 
 nlohmann::json photosJson(const FixturePlace& place) {
   nlohmann::json photos = nlohmann::json::array();
-  for (const auto& reference : place.photoReferences) {
-    photos.push_back({{"height", 1200},
-                      {"html_attributions", nlohmann::json::array()},
-                      {"photo_reference", reference},
-                      {"width", 1600}});
+  for (const auto& photo : place.photos) {
+    photos.push_back({{"height", 1200}, {"photo_reference", photo.reference}, {"width", 1600}});
   }
   return photos;
 }
 
-std::string iconUrl(const FixturePlace& place) {
-  return "https://icons.standin.invalid/" + place.category + "-71.png";
+// What the nearby search and the details answer share.
+nlohmann::json placeJson(const FixturePlace& place) {
+  nlohmann::json result = {{"geometry", geometryJson(place)},
+                           {"name", place.name},
+                           {"reference", place.reference},
+                           {"types", nlohmann::json::array({place.category})},
+                           {"vicinity", place.vicinity}};
+  if (!place.rating.is_null()) result["rating"] = place.rating;
+  if (!place.userRatingsTotal.is_null()) result["user_ratings_total"] = place.userRatingsTotal;
+  if (!place.photos.empty()) result["photos"] = photosJson(place);
+  if (place.openNow) result["opening_hours"] = {{"open_now", *place.openNow}};
+  return result;
 }
 
 }  // namespace
 
 nlohmann::json nearbyResultJson(const FixturePlace& place) {
-  nlohmann::json result = {{"business_status", "OPERATIONAL"},
-                           {"geometry", geometryJson(place)},
-                           {"icon", iconUrl(place)},
-                           {"name", place.name},
-                           {"place_id", place.placeId},
-                           {"reference", place.reference},
-                           {"scope", "GOOGLE"},
-                           {"types", place.types},
-                           {"vicinity", place.vicinity}};
-  if (place.rating) result["rating"] = *place.rating;
-  if (place.userRatingsTotal) result["user_ratings_total"] = *place.userRatingsTotal;
-  if (!place.photoReferences.empty()) result["photos"] = photosJson(place);
-  if (place.openNow) result["opening_hours"] = {{"open_now", *place.openNow}};
-  return result;
+  return placeJson(place);
 }
 
 nlohmann::json detailsResultJson(const FixturePlace& place) {
-  nlohmann::json result = {{"formatted_address", place.vicinity + ", UK"},
-                           {"formatted_phone_number", place.phoneNumber},
-                           {"international_phone_number", "+44 " + place.phoneNumber.substr(1)},
-                           {"geometry", geometryJson(place)},
-                           {"icon", iconUrl(place)},
-                           {"name", place.name},
-                           {"place_id", place.placeId},
-                           {"reference", place.reference},
-                           {"types", place.types},
-                           {"vicinity", place.vicinity}};
+  nlohmann::json result = placeJson(place);
+  result["formatted_phone_number"] = place.phoneNumber;
   if (!place.website.empty()) result["website"] = place.website;
-  if (place.rating) result["rating"] = *place.rating;
-  if (place.userRatingsTotal) result["user_ratings_total"] = *place.userRatingsTotal;
-  if (!place.photoReferences.empty()) result["photos"] = photosJson(place);
-  if (place.openNow) result["opening_hours"] = {{"open_now", *place.openNow}};
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <numbers>
 
 namespace standin {
@@ -35,58 +36,84 @@ const char* const kStreets[] = {"Regent Street",  "Jermyn Street",      "Piccadi
                                 "Strand",         "Charing Cross Road", "Pall Mall",      "Dean Street",
                                 "Wardour Street", "Shaftesbury Avenue"};
 
-const char* const kNameWords[] = {"Regent",    "Jermyn",   "Piccadilly", "Haymarket", "Soho",   "Mayfair",
-                                  "Strand",    "Covent",   "Savile",     "Carnaby",   "Brewer", "Golden",
-                                  "Leicester", "St James", "Marylebone", "Berkeley"};
+// First words of the names: some with letters beyond ASCII, apostrophes and
+// ampersands, as real names have them.
+const char* const kNameWords[] = {"Regent",     "Zoë's",  "Jermyn & Sons", "Crêpe",     "Haymarket", "Ångström",
+                                  "O'Malley's", "Soho",   "Brontë & Co",   "Mayfair",   "Łucja's",   "Strand",
+                                  "Niño",       "Covent", "Søren & Ida",   "Marylebone"};
 
 struct CategoryNaming {
   const char* key;
   const char* noun;
-  const char* extraType;
 };
 
 const CategoryNaming kCategories[] = {
-    {"cafe", "Cafe", "food"},
-    {"hospital", "Hospital", "health"},
-    {"supermarket", "Supermarket", "grocery_or_supermarket"},
-    {"school", "School", "point_of_interest"},
-    {"amusement_park", "Amusement Park", "point_of_interest"},
-    {"bank", "Bank", "finance"},
-    {"pharmacy", "Pharmacy", "health"},
-    {"restaurant", "Kitchen", "food"},
-    {"bicycle_store", "Cycles", "store"},
-    {"bus_station", "Bus Station", "transit_station"},
-    {"car_rental", "Car Hire", "point_of_interest"},
-    {"gas_station", "Filling Station", "point_of_interest"},
+    {"cafe", "Café"},
+    {"hospital", "Hospital"},
+    {"supermarket", "Grocer"},
+    {"school", "School"},
+    {"amusement_park", "Fun Fair"},
+    {"bank", "Bank"},
+    {"pharmacy", "Pharmacy"},
+    {"restaurant", "Kitchen"},
+    {"bicycle_store", "Cycles"},
+    {"bus_station", "Bus Station"},
+    {"car_rental", "Car Hire"},
+    {"gas_station", "Filling Station"},
 };
-
-// Base64url-like text of `length` characters, as the service's opaque ids look.
-std::string opaqueText(Sequence& sequence, std::size_t length) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  std::string text;
-  for (std::size_t i = 0; i < length; ++i) text += kAlphabet[sequence.below(64)];
-  return text;
-}
 
 std::string slug(const std::string& name) {
   std::string text;
   for (const char c : name) {
-    if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0 && static_cast<unsigned char>(c) < 0x80) {
       text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     } else if (!text.empty() && text.back() != '-') {
       text += '-';
     }
   }
+  while (!text.empty() && text.back() == '-') text.pop_back();
   return text;
+}
+
+// A rating of every kind by turns: fractions, whole numbers, none, and
+// values outside 0 … 5.
+nlohmann::json ratingFor(int index, Sequence& sequence) {
+  switch (index % 7) {
+    case 1:
+      return 4;
+    case 2:
+      return nullptr;
+    case 3:
+      return 6.5;
+    case 5:
+      return -1;
+    default:
+      return static_cast<double>(20 + sequence.below(31)) / 10.0;
+  }
+}
+
+// Counts likewise: whole numbers, none, fractions, negative, and one beyond
+// what 64 bits hold.
+nlohmann::json ratingsTotalFor(int index, Sequence& sequence) {
+  const auto count = static_cast<int>(3 + sequence.below(2400));
+  switch (index % 6) {
+    case 1:
+      return nullptr;
+    case 2:
+      return count + 0.7;
+    case 4:
+      return -4;
+    case 5:
+      return index == 5 ? nlohmann::json(1e20) : nlohmann::json(count);
+    default:
+      return count;
+  }
 }
 
 FixturePlace makePlace(const CategoryNaming& category, std::size_t categoryIndex, int index) {
   Sequence sequence(static_cast<std::uint32_t>(categoryIndex * 100 + static_cast<std::size_t>(index) + 1));
   FixturePlace place;
   place.category = category.key;
-  place.types = {category.key, category.extraType};
-  if (place.types.back() != "point_of_interest") place.types.emplace_back("point_of_interest");
-  place.types.emplace_back("establishment");
   place.name = std::string(kNameWords[(categoryIndex * 5 + static_cast<std::size_t>(index)) % std::size(kNameWords)]) +
                " " + category.noun;
   if (index >= static_cast<int>(std::size(kNameWords))) place.name += " " + std::to_string(index);
@@ -104,15 +131,18 @@ FixturePlace makePlace(const CategoryNaming& category, std::size_t categoryIndex
 
   place.vicinity =
       std::to_string(1 + sequence.below(180)) + " " + kStreets[sequence.below(std::size(kStreets))] + ", London";
-  place.placeId = "ChIJ" + opaqueText(sequence, 23);
-  place.reference = "CmRa" + opaqueText(sequence, 120);
-  if (index % 7 != 6) {
-    place.rating = static_cast<double>(30 + sequence.below(21)) / 10.0;
-    place.userRatingsTotal = static_cast<int>(3 + sequence.below(2400));
-  }
+  // "%41" stays literal: a reader that decodes twice finds "A" instead.
+  const std::string number = std::to_string(index);
+  place.reference = std::string(category.key) + "/" + number + "?q=a&b+c %41#ø";
+  place.rating = ratingFor(index, sequence);
+  place.userRatingsTotal = ratingsTotalFor(index, sequence);
   if (index % 5 != 4) {
-    const std::size_t photos = 1 + sequence.below(2);
-    for (std::size_t p = 0; p < photos; ++p) place.photoReferences.push_back("CnRt" + opaqueText(sequence, 140));
+    const int photos = (index % 5 == 0 || index % 5 == 2) ? 2 : 1;
+    for (int p = 0; p < photos; ++p) {
+      const std::string n = std::to_string(p);
+      place.photos.push_back({std::string(category.key) + "/" + number + "/photo " + n + "?x=1&y=2+%7E#ü",
+                              "p" + std::to_string(categoryIndex) + "x" + number + "x" + n});
+    }
   }
   if (index % 6 != 5) place.openNow = (sequence.below(4) != 0);
   place.phoneNumber = "020 7946 0" + std::to_string(100 + categoryIndex * 20 + static_cast<std::size_t>(index));
@@ -140,6 +170,53 @@ const std::vector<FixturePlace>& fixturePlaces() {
     return all;
   }();
   return places;
+}
+
+const FixturePlace* placeWithReference(const std::string& reference) {
+  static const auto index = [] {
+    std::map<std::string, const FixturePlace*> byReference;
+    for (const auto& place : fixturePlaces()) byReference.emplace(place.reference, &place);
+    return byReference;
+  }();
+  const auto found = index.find(reference);
+  return found == index.end() ? nullptr : found->second;
+}
+
+namespace {
+
+// Photos by reference and by picture id.
+struct PhotoIndex {
+  std::map<std::string, const FixturePhoto*> byReference;
+  std::map<std::string, const FixturePhoto*> byPicture;
+};
+
+const PhotoIndex& photoIndex() {
+  static const PhotoIndex index = [] {
+    PhotoIndex all;
+    for (const auto& place : fixturePlaces()) {
+      for (const auto& photo : place.photos) {
+        all.byReference.emplace(photo.reference, &photo);
+        all.byPicture.emplace(photo.pictureId, &photo);
+      }
+    }
+    return all;
+  }();
+  return index;
+}
+
+const FixturePhoto* lookUp(const std::map<std::string, const FixturePhoto*>& map, const std::string& name) {
+  const auto found = map.find(name);
+  return found == map.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+const FixturePhoto* photoWithReference(const std::string& reference) {
+  return lookUp(photoIndex().byReference, reference);
+}
+
+const FixturePhoto* photoWithPictureId(const std::string& pictureId) {
+  return lookUp(photoIndex().byPicture, pictureId);
 }
 
 }  // namespace standin

@@ -7,12 +7,16 @@
 #include <thread>
 
 #include "platform/core/Result.h"
+#include "tools/places-standin/Scenarios.h"
 
 namespace httplib {
 class Server;
 }
 
 namespace standin {
+
+class Pause;
+class RequestLog;
 
 struct StandinOptions {
   // The key that requests must carry; any other answers as denied.
@@ -22,15 +26,18 @@ struct StandinOptions {
   // With both set, the stand-in speaks HTTPS with this certificate (PEM).
   std::optional<std::filesystem::path> certificate;
   std::optional<std::filesystem::path> privateKey;
+  // How it misbehaves on purpose; by default it does not.
+  Scenarios scenarios;
+  // When set, every request is written to this file, started afresh, as one
+  // JSON line (see RequestLog).
+  std::optional<std::filesystem::path> logFile;
 };
 
-// The local stand-in of the places web service, on 127.0.0.1 only. It answers
-// from the fixture data set:
-//   /maps/api/place/nearbysearch/json?location=LAT,LNG&radius=M&types=KEY&key=K
-//   /maps/api/place/details/json?reference=R&key=K
-//   /maps/api/place/photo?maxwidth=W&photoreference=R&key=K   (PNG bytes)
-//   /maps/api/directions/json?origin=LAT,LNG&destination=LAT,LNG
-// A missing or wrong key is denied as the real service denies it.
+// The local stand-in of the places web service, on 127.0.0.1 only. It
+// answers from the fixture data set and checks every request against the
+// exact form the app builds (see Endpoints.h for the paths): a wrong or
+// missing key is denied, any other difference is an invalid request, and
+// methods other than GET get status 405.
 class PlacesStandin {
  public:
   explicit PlacesStandin(StandinOptions options);
@@ -39,9 +46,11 @@ class PlacesStandin {
   PlacesStandin& operator=(const PlacesStandin&) = delete;
 
   // Binds and starts serving on a thread of its own; the bound port, or an
-  // error when the port cannot be had or the certificate not be read.
+  // error when the port cannot be had, the certificate not be read or the
+  // log not be written.
   platform::Result<int> start();
-  // Stops serving and waits for the serving thread; safe to call twice.
+  // Stops serving (cutting slow answers short) and waits for the serving
+  // thread; safe to call twice.
   void stop();
 
   int port() const { return port_; }
@@ -53,6 +62,8 @@ class PlacesStandin {
 
   StandinOptions options_;
   std::unique_ptr<httplib::Server> server_;
+  std::shared_ptr<Pause> pause_;
+  std::shared_ptr<RequestLog> log_;
   int port_ = 0;
   std::thread thread_;
 };

@@ -1,12 +1,5 @@
 // places-standin: serves the fixture places on 127.0.0.1 until SIGINT or
-// SIGTERM. Options:
-//   --port N            port to listen on (default 8765, the committed
-//                       settings' origin; 0 for any free port)
-//   --key KEY           the key requests must carry (default: "placesAPIKey"
-//                       of --settings FILE, else of the bundle's settings.json)
-//   --settings FILE     settings file to take the key from
-//   --cert FILE --cert-key FILE
-//                       serve HTTPS with this certificate and private key
+// SIGTERM. Options are listed by usage() below.
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +16,19 @@ namespace {
 
 constexpr int kDefaultPort = 8765;
 
+constexpr const char* kUsage =
+    "usage: places-standin [--port N] [--key KEY | --settings FILE] [--cert FILE --cert-key FILE]\n"
+    "                      [--log FILE] [--scenario NAME]... [--help]\n"
+    "  --port N            port on 127.0.0.1 (default 8765, the committed settings' origin; 0: any free port)\n"
+    "  --key KEY           the key requests must carry (default: \"placesAPIKey\" of --settings FILE,\n"
+    "                      else of the bundle's settings.json)\n"
+    "  --settings FILE     settings file to take the key from\n"
+    "  --cert FILE --cert-key FILE\n"
+    "                      serve HTTPS with this certificate and private key (PEM)\n"
+    "  --log FILE          write every request as one JSON line (method, path, query, status),\n"
+    "                      the key's value masked\n"
+    "  --scenario NAME     misbehave on purpose; several may be given where they do not conflict:\n";
+
 std::optional<std::string> keyFromSettings(const std::filesystem::path& path) {
   std::ifstream in(path);
   if (!in) return std::nullopt;
@@ -33,9 +39,8 @@ std::optional<std::string> keyFromSettings(const std::filesystem::path& path) {
   return settings["placesAPIKey"].get<std::string>();
 }
 
-int usage(const char* problem) {
-  std::cerr << "places-standin: " << problem << "\n"
-            << "usage: places-standin [--port N] [--key KEY | --settings FILE] [--cert FILE --cert-key FILE]\n";
+int usage(const std::string& problem) {
+  std::cerr << "places-standin: " << problem << "\n" << kUsage << standin::Scenarios::help();
   return 2;
 }
 
@@ -47,7 +52,11 @@ int main(int argc, char** argv) {
   std::optional<std::filesystem::path> settingsPath;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (i + 1 >= argc) return usage(("missing value after " + option).c_str());
+    if (option == "--help") {
+      std::cout << kUsage << standin::Scenarios::help();
+      return 0;
+    }
+    if (i + 1 >= argc) return usage("missing value after " + option);
     const std::string value = argv[++i];
     if (option == "--port") {
       try {
@@ -64,8 +73,13 @@ int main(int argc, char** argv) {
       options.certificate = value;
     } else if (option == "--cert-key") {
       options.privateKey = value;
+    } else if (option == "--log") {
+      options.logFile = value;
+    } else if (option == "--scenario") {
+      const auto added = options.scenarios.add(value);
+      if (!added) return usage(added.error().description());
     } else {
-      return usage(("unknown option " + option).c_str());
+      return usage("unknown option " + option);
     }
   }
   if (options.certificate.has_value() != options.privateKey.has_value()) {
