@@ -207,9 +207,9 @@ class PlaceLabelPhoto : public testing_support::RealTimeLoopTest {
 
 TEST_F(PlaceLabelPhoto, ThePhotoReplacesThePlaceholderWhenItArrives) {
   const auto& fixture = standin::fixturePlaces().front();
-  ASSERT_FALSE(fixture.photoReferences.empty());
+  ASSERT_FALSE(fixture.photos.empty());
   const std::string url = service->origin() + "/maps/api/place/photo?maxwidth=400&photoreference=" +
-                          platform::percentEncodedQueryValue(fixture.photoReferences.front()) +
+                          platform::percentEncodedQueryValue(fixture.photos.front().reference) +
                           "&sensor=false&key=" + testing_support::kTestKey;
   auto host = Object::make<LabelHost>();
   auto label = app::makePlaceLabel(makePlace(700, url), host);
