@@ -7,6 +7,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/net/ResponseHeaders.h"
+
 namespace platform {
 
 namespace {
@@ -168,6 +170,7 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
       curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &appendBody);
       curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
       curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
+      if (!configuration_.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, configuration_.userAgent.c_str());
       code = curl_easy_perform(e);
     }
 
@@ -191,6 +194,7 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
     char* contentType = nullptr;
     curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
     if (contentType != nullptr) response.contentType = contentType;
+    readResponseHeaders(easy.get(), response);
     easy.reset();
     request->completion(std::move(transfer.body), std::move(response), std::nullopt);
     // The completion and what it holds are released before the request counts as finished.

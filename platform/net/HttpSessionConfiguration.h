@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace platform {
 
@@ -14,6 +15,8 @@ struct HttpSessionConfiguration {
   double timeoutIntervalForResource = 7.0 * 24.0 * 3600.0;
   // Bodies larger than this fail the request instead of filling memory.
   std::size_t maximumBodyBytes = 64u * 1024u * 1024u;
+  // Sent as the User-Agent header when not empty; empty sends none.
+  std::string userAgent;
 };
 
 }  // namespace platform
