@@ -14,6 +14,7 @@
 #include "tools/places-standin/FixtureJson.h"
 #include "tools/places-standin/FixturePlaces.h"
 #include "tools/places-standin/PhotoImage.h"
+#include "tools/places-standin/TileRoutes.h"
 
 namespace standin {
 
@@ -215,6 +216,8 @@ void PlacesStandin::addRoutes() {
     response.status = 200;
     response.set_content(photoPng(reference, static_cast<int>(std::min(*maxWidth, 1600.0))), "image/png");
   });
+
+  addTileRoutes(*server_);
 
   server_->Get("/maps/api/directions/json", [](const httplib::Request& request, httplib::Response& response) {
     const auto from = coordinateParameter(request, "origin");
