@@ -70,6 +70,8 @@ MapData::MapData() {
   for (double east = -16000.0; east <= 16000.0; east += 50.0) {
     const double north = -1450.0 + 520.0 * std::sin(east / 3100.0 + 0.7) + 170.0 * std::sin(east / 1150.0 + 2.0);
     river_.push_back({east, north});
+    riverSouth_ = std::min(riverSouth_, north);
+    riverNorth_ = std::max(riverNorth_, north);
   }
   parks_ = {{{-1900.0, 1300.0}, 950.0, 560.0, 0.15},
             {{2500.0, 2300.0}, 480.0, 400.0, -0.3},
@@ -98,6 +100,7 @@ GroundPoint MapData::corner(int i, int j) const {
 
 bool MapData::nearRiver(GroundPoint point, double margin) const {
   const double reach = kRiverWidth / 2.0 + margin;
+  if (point.north < riverSouth_ - reach || point.north > riverNorth_ + reach) return false;
   // The river runs west to east with samples 50 m apart.
   const auto index = static_cast<long>((point.east - river_.front().east) / 50.0);
   const long first = std::max(0L, index - static_cast<long>(reach / 50.0) - 2);
@@ -158,23 +161,33 @@ std::vector<MapData::Block> MapData::blocks(const GroundBox& box) const {
   return out;
 }
 
-std::vector<MapData::Street> MapData::streets(const GroundBox& box) const {
+std::vector<MapData::Street> MapData::streets(const GroundBox& box, bool minor) const {
   std::vector<Street> out;
   int iLow, iHigh, jLow, jHigh;
   indexRange(box, iLow, iHigh, jLow, jHigh);
-  const auto add = [&](GroundPoint from, GroundPoint to, bool main) {
-    const GroundPoint middle{(from.east + to.east) / 2.0, (from.north + to.north) / 2.0};
-    // Only main roads bridge the river; minor streets stop at its banks and
-    // at the edges of the large parks.
-    if (!main && (nearRiver(from, 5.0) || nearRiver(to, 5.0) || inLargePark(middle))) return;
-    out.push_back({from, to, main});
-  };
-  for (int i = iLow; i <= iHigh; ++i) {
-    for (int j = jLow; j <= jHigh; ++j) {
-      if (j < jHigh) add(corner(i, j), corner(i, j + 1), i % kMainEvery == 0);
-      if (i < iHigh) add(corner(i, j), corner(i + 1, j), j % kMainEvery == 0);
+  // Walks one grid line from corner to corner; `at(k)` is its k-th corner.
+  const auto walk = [&](bool main, int first, int last, const auto& at) {
+    if (!main && !minor) return;
+    Street run{{}, main};
+    for (int k = first; k < last; ++k) {
+      const GroundPoint from = at(k);
+      const GroundPoint to = at(k + 1);
+      const GroundPoint middle{(from.east + to.east) / 2.0, (from.north + to.north) / 2.0};
+      // Only main roads bridge the river; minor streets stop at its banks and
+      // at the edges of the large parks.
+      const bool shown = main || !(nearRiver(from, 5.0) || nearRiver(to, 5.0) || inLargePark(middle));
+      if (shown) {
+        if (run.points.empty()) run.points.push_back(from);
+        run.points.push_back(to);
+      } else if (!run.points.empty()) {
+        out.push_back(std::move(run));
+        run = Street{{}, main};
+      }
     }
-  }
+    if (!run.points.empty()) out.push_back(std::move(run));
+  };
+  for (int i = iLow; i <= iHigh; ++i) walk(i % kMainEvery == 0, jLow, jHigh, [&](int j) { return corner(i, j); });
+  for (int j = jLow; j <= jHigh; ++j) walk(j % kMainEvery == 0, iLow, iHigh, [&](int i) { return corner(i, j); });
   return out;
 }
 

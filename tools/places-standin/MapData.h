@@ -46,17 +46,17 @@ class MapData {
     BlockKind kind = BlockKind::kBuilt;
     double shade = 0.0;  // 0 … 1, a small variation of the built colour
   };
+  // A run of one grid line between two breaks (river banks, park edges).
   struct Street {
-    GroundPoint from;
-    GroundPoint to;
+    std::vector<GroundPoint> points;
     bool main = false;
   };
 
   static const MapData& shared();
 
-  // Blocks and streets that may show within `box`.
+  // Blocks and streets that may show within `box`; main roads only unless `minor`.
   std::vector<Block> blocks(const GroundBox& box) const;
-  std::vector<Street> streets(const GroundBox& box) const;
+  std::vector<Street> streets(const GroundBox& box, bool minor) const;
   // The river's centre line, west to east, and its width in metres.
   const std::vector<GroundPoint>& riverLine() const { return river_; }
   static constexpr double kRiverWidth = 230.0;
@@ -77,6 +77,8 @@ class MapData {
   void indexRange(const GroundBox& box, int& iLow, int& iHigh, int& jLow, int& jHigh) const;
 
   std::vector<GroundPoint> river_;
+  double riverSouth_ = 1e300;  // the extent of the centre line
+  double riverNorth_ = -1e300;
   std::vector<GroundEllipse> parks_;
   std::vector<GroundEllipse> lakes_;
 };

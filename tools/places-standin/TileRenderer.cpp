@@ -1,8 +1,10 @@
 #include "tools/places-standin/TileRenderer.h"
 
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -117,21 +119,57 @@ void blockPath(cairo_t* cr, const TileProjection& projection, const MapData::Blo
 
 void strokeStreets(cairo_t* cr, const TileProjection& projection, const std::vector<MapData::Street>& streets,
                    bool main, double width, Rgb casing, Rgb fill) {
+  // One stroke per run: a single path of all the crossing streets costs
+  // cairo far more, as it works out every crossing.
   for (const auto& [lineWidth, colour] : {std::pair{width + 2.0, casing}, std::pair{width, fill}}) {
-    for (const auto& street : streets) {
-      if (street.main != main) continue;
-      const GroundPoint ends[2] = {street.from, street.to};
-      pathOf(cr, projection, ends, 2);
-    }
     cairo_set_line_width(cr, lineWidth);
     setColour(cr, colour);
-    cairo_stroke(cr);
+    for (const auto& street : streets) {
+      if (street.main != main) continue;
+      pathOf(cr, projection, street.points.data(), street.points.size());
+      cairo_stroke(cr);
+    }
   }
 }
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+// PNG bytes of an RGB24 surface. Light compression: most of a tile's time
+// went to deflate at cairo's default level, for a few per cent of size.
+std::string pngOf(cairo_surface_t* surface) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  std::string bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &bytes, &appendBytes, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 2);
+  png_set_compression_strategy(png, 3);  // Z_RLE: runs of one colour, which tiles are made of
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_write_info(png, info);
+  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    const auto* pixel = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(pixel[x] >> 16);
+      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(pixel[x] >> 8);
+      row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(pixel[x]);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
 }
 
 void draw(cairo_t* cr, int z, int x, int y) {
@@ -194,7 +232,7 @@ void draw(cairo_t* cr, int z, int x, int y) {
   cairo_stroke(cr);
 
   if (z >= 11) {
-    const auto streets = map.streets(box);
+    const auto streets = map.streets(box, z >= 14);
     if (z >= 14) strokeStreets(cr, projection, streets, false, std::max(1.2, 9.0 * scale), kStreetCasing, kStreet);
     strokeStreets(cr, projection, streets, true, std::max(1.6, 16.0 * scale), kMainRoadCasing, kMainRoad);
   }
@@ -226,9 +264,7 @@ std::string renderTilePng(int z, int x, int y) {
   std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
   draw(cr.get(), z, x, y);
   cairo_surface_flush(surface.get());
-  std::string png;
-  if (cairo_surface_write_to_png_stream(surface.get(), &appendBytes, &png) != CAIRO_STATUS_SUCCESS) return {};
-  return png;
+  return pngOf(surface.get());
 }
 
 std::string tilePng(int z, int x, int y) {
