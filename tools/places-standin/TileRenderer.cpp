@@ -4,8 +4,8 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
