@@ -1,6 +1,8 @@
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/maps/TileDiskCache.h"
 #include "platform/net/HttpSession.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/Mailbox.h"
 #include "tests/support/RealTimeLoop.h"
 #include "tools/places-standin/PlacesStandin.h"
 #include "tools/places-standin/TileRenderer.h"
@@ -225,6 +228,45 @@ TEST_F(HttpTileSourceTest, ACorruptCacheFileIsFetchedAgain) {
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->body, png);
   }
+}
+
+TEST_F(HttpTileSourceTest, NoMoreLoadsRunAtOnceThanItsSessions) {
+  // The server holds every request until the gate opens.
+  std::mutex mutex;
+  std::condition_variable gateOpened;
+  bool open = false;
+  int running = 0;
+  int mostRunning = 0;
+  testing_support::Mailbox<std::string> arrived;
+  const std::string png = standin::tilePng(0, 0, 0);
+  LoopbackHttpServer server;
+  server.answerWith([&](const std::string& target) {
+    std::unique_lock lock(mutex);
+    mostRunning = std::max(mostRunning, ++running);
+    arrived.put(target);
+    gateOpened.wait(lock, [&] { return open; });
+    --running;
+    return LoopbackHttpServer::Reply{200, png, "image/png"};
+  });
+  HttpTileSource::Options options;
+  options.clock = clock;
+  options.concurrentLoads = 2;
+  const auto source = HttpTileSource::make(tileTemplate(server.origin()), "", folder, options).value();
+
+  std::vector<TileKey> keys;
+  for (int x = 0; x < 6; ++x) keys.push_back({3, x, 1});
+  for (const auto& key : keys) EXPECT_EQ(source->tile(key), nullptr);
+  // Not ASSERT: the gate must open whatever happens, or the server never stops.
+  EXPECT_TRUE(arrived.take().has_value());
+  EXPECT_TRUE(arrived.take().has_value());
+  {
+    std::lock_guard lock(mutex);
+    open = true;
+  }
+  gateOpened.notify_all();
+  ASSERT_TRUE(runMainLoopUntil([&] { return source->memoryCache().count() == keys.size(); }));
+  EXPECT_EQ(mostRunning, 2);
+  EXPECT_EQ(server.targets().size(), keys.size());
 }
 
 TEST_F(HttpTileSourceTest, KeysOutsideTheSchemeAreNeverLoaded) {
