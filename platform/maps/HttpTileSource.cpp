@@ -19,8 +19,14 @@ namespace {
 constexpr std::size_t kMaximumWaiting = 256;
 constexpr int kWorkerThreads = 2;
 
+// Tiles are 256 or 512 pixels a side; anything far larger is no tile and
+// would crowd every other tile out of the memory cache.
+constexpr int kLargestTileSide = 1024;
+
 ImageRef decoded(const std::string& body) {
-  return Image::fromBytes(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+  auto image = Image::fromBytes(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+  if (image && (image->pixelWidth() > kLargestTileSide || image->pixelHeight() > kLargestTileSide)) return nullptr;
+  return image;
 }
 
 }  // namespace

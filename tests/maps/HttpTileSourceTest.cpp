@@ -16,6 +16,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Mailbox.h"
 #include "tests/support/RealTimeLoop.h"
+#include "tools/places-standin/PhotoImage.h"
 #include "tools/places-standin/PlacesStandin.h"
 #include "tools/places-standin/TileRenderer.h"
 
@@ -171,6 +172,7 @@ TEST_F(HttpTileSourceTest, AFailingServerGivesNullTilesRetriedOnlyAfterABackOff)
       {"not a picture", {200, "<html>tile</html>", "text/html"}, false},
       {"empty body", {200, "", "image/png"}, false},
       {"cut-off picture", {200, standin::tilePng(0, 0, 0).substr(0, 300), "image/png"}, false},
+      {"picture too large for a tile", {200, standin::photoPng("huge", 1600), "image/png"}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
