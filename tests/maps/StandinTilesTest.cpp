@@ -86,10 +86,10 @@ TEST(StandinTiles, TheSameTileIsDrawnTheSameEveryTime) {
   EXPECT_NE(standin::renderTilePng(16, x, y), standin::renderTilePng(16, x + 1, y));
 }
 
-// Writes the demo area at zooms 14 to 16 for a person to look at.
+// Writes the demo area at zooms 14 to 17 for a person to look at.
 TEST(StandinTiles, Snapshot) {
   const auto folder = testing_support::makeTestFolder("standin-tiles");
-  for (const int z : {14, 15, 16}) {
+  for (const int z : {14, 15, 16, 17}) {
     const auto picture = stitched(z, 3, 3);
     ASSERT_TRUE(picture) << z;
     // Land, streets and water all show: the picture is not of one colour.

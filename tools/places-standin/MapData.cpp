@@ -79,6 +79,18 @@ MapData::MapData() {
   lakes_ = {{{-2050.0, 1250.0}, 420.0, 95.0, 0.35}, {{2470.0, 2280.0}, 120.0, 90.0, 0.0}};
 }
 
+std::string MapData::streetName(bool northward, int index) {
+  static const char* const kWords[] = {"Alder",   "Ash",    "Beech",  "Birch", "Bramble", "Cedar",   "Chestnut",
+                                       "Clover",  "Elm",    "Fern",   "Hazel", "Heather", "Holly",   "Juniper",
+                                       "Larch",   "Laurel", "Linden", "Maple", "Meadow",  "Mill",    "Oak",
+                                       "Orchard", "Poplar", "Quarry", "Rowan", "Spruce",  "Thistle", "Willow"};
+  constexpr int kCount = static_cast<int>(sizeof(kWords) / sizeof(kWords[0]));
+  const bool main = index % kMainEvery == 0;
+  const int word = static_cast<int>(unitHash(index, northward ? 1 : 2, 0xE1) * kCount);
+  const char* kind = main ? (northward ? "Road" : "Avenue") : (northward ? "Street" : "Lane");
+  return std::string(kWords[word]) + " " + kind;
+}
+
 GroundPoint MapData::ground(const platform::Coordinate& coordinate) {
   const double cosine = std::cos(kDemoLocation.latitude * kPi / 180.0);
   return {(coordinate.longitude - kDemoLocation.longitude) * kMetresPerDegree * cosine,
@@ -166,9 +178,9 @@ std::vector<MapData::Street> MapData::streets(const GroundBox& box, bool minor) 
   int iLow, iHigh, jLow, jHigh;
   indexRange(box, iLow, iHigh, jLow, jHigh);
   // Walks one grid line from corner to corner; `at(k)` is its k-th corner.
-  const auto walk = [&](bool main, int first, int last, const auto& at) {
+  const auto walk = [&](bool main, const std::string& name, int first, int last, const auto& at) {
     if (!main && !minor) return;
-    Street run{{}, main};
+    Street run{{}, main, name, first};
     for (int k = first; k < last; ++k) {
       const GroundPoint from = at(k);
       const GroundPoint to = at(k + 1);
@@ -177,17 +189,24 @@ std::vector<MapData::Street> MapData::streets(const GroundBox& box, bool minor) 
       // at the edges of the large parks.
       const bool shown = main || !(nearRiver(from, 5.0) || nearRiver(to, 5.0) || inLargePark(middle));
       if (shown) {
-        if (run.points.empty()) run.points.push_back(from);
+        if (run.points.empty()) {
+          run.points.push_back(from);
+          run.firstSegment = k;
+        }
         run.points.push_back(to);
       } else if (!run.points.empty()) {
         out.push_back(std::move(run));
-        run = Street{{}, main};
+        run = Street{{}, main, name, k};
       }
     }
     if (!run.points.empty()) out.push_back(std::move(run));
   };
-  for (int i = iLow; i <= iHigh; ++i) walk(i % kMainEvery == 0, jLow, jHigh, [&](int j) { return corner(i, j); });
-  for (int j = jLow; j <= jHigh; ++j) walk(j % kMainEvery == 0, iLow, iHigh, [&](int i) { return corner(i, j); });
+  for (int i = iLow; i <= iHigh; ++i) {
+    walk(i % kMainEvery == 0, streetName(true, i), jLow, jHigh, [&](int j) { return corner(i, j); });
+  }
+  for (int j = jLow; j <= jHigh; ++j) {
+    walk(j % kMainEvery == 0, streetName(false, j), iLow, iHigh, [&](int i) { return corner(i, j); });
+  }
   return out;
 }
 

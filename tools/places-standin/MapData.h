@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/geo/Coordinate.h"
@@ -47,9 +48,13 @@ class MapData {
     double shade = 0.0;  // 0 … 1, a small variation of the built colour
   };
   // A run of one grid line between two breaks (river banks, park edges).
+  // `firstSegment` numbers its first segment along the whole line, so that
+  // every tile puts the line's labels in the same places.
   struct Street {
     std::vector<GroundPoint> points;
     bool main = false;
+    std::string name;
+    int firstSegment = 0;
   };
 
   static const MapData& shared();
@@ -64,6 +69,10 @@ class MapData {
   const std::vector<GroundEllipse>& lakes() const { return lakes_; }
   // Where the streets are.
   GroundBox townBox() const;
+
+  // The name of the street along grid line `index`, running roughly north
+  // to south when `northward`, else west to east.
+  static std::string streetName(bool northward, int index);
 
   static GroundPoint ground(const platform::Coordinate& coordinate);
   static platform::Coordinate coordinate(GroundPoint point);

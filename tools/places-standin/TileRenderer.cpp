@@ -39,6 +39,8 @@ constexpr Rgb kStreet = rgb(255, 255, 255);
 constexpr Rgb kStreetCasing = rgb(201, 194, 185);
 constexpr Rgb kMainRoad = rgb(250, 214, 140);
 constexpr Rgb kMainRoadCasing = rgb(214, 168, 96);
+constexpr Rgb kName = rgb(88, 84, 80);
+constexpr Rgb kNameHalo = rgb(255, 255, 255);
 
 void setColour(cairo_t* cr, Rgb colour) {
   cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
@@ -128,6 +130,50 @@ void strokeStreets(cairo_t* cr, const TileProjection& projection, const std::vec
       if (street.main != main) continue;
       pathOf(cr, projection, street.points.data(), street.points.size());
       cairo_stroke(cr);
+    }
+  }
+}
+
+// Street names on every fourth segment of a main road (every third of a
+// minor street), counted along the whole line, so every tile puts a name in
+// the same place and one across a tile's edge joins up. A name longer than
+// its segment is left out.
+void drawNames(cairo_t* cr, const TileProjection& projection, const std::vector<MapData::Street>& streets, bool minor) {
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 11.0);
+  cairo_set_line_width(cr, 3.0);
+  for (const auto& street : streets) {
+    if (!street.main && !minor) continue;
+    const int every = street.main ? 4 : 3;
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, street.name.c_str(), &extents);
+    for (std::size_t k = 0; k + 1 < street.points.size(); ++k) {
+      const int segment = street.firstSegment + static_cast<int>(k);
+      if (((segment % every) + every) % every != 1) continue;
+      double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      projection.point(street.points[k], x1, y1);
+      projection.point(street.points[k + 1], x2, y2);
+      const double length = std::hypot(x2 - x1, y2 - y1);
+      const double middleX = (x1 + x2) / 2.0;
+      const double middleY = (y1 + y2) / 2.0;
+      const double reach = extents.width / 2.0 + 4.0;
+      if (extents.width + 12.0 > length || middleX < -reach || middleY < -reach || middleX > kTileSize + reach ||
+          middleY > kTileSize + reach) {
+        continue;
+      }
+      double angle = std::atan2(y2 - y1, x2 - x1);
+      if (angle > kPi / 2.0) angle -= kPi;
+      if (angle < -kPi / 2.0) angle += kPi;
+      cairo_save(cr);
+      cairo_translate(cr, middleX, middleY);
+      cairo_rotate(cr, angle);
+      cairo_move_to(cr, -extents.width / 2.0 - extents.x_bearing, -(extents.y_bearing + extents.height / 2.0));
+      cairo_text_path(cr, street.name.c_str());
+      setColour(cr, kNameHalo);
+      cairo_stroke_preserve(cr);
+      setColour(cr, kName);
+      cairo_fill(cr);
+      cairo_restore(cr);
     }
   }
 }
@@ -235,6 +281,7 @@ void draw(cairo_t* cr, int z, int x, int y) {
     const auto streets = map.streets(box, z >= 14);
     if (z >= 14) strokeStreets(cr, projection, streets, false, std::max(1.2, 9.0 * scale), kStreetCasing, kStreet);
     strokeStreets(cr, projection, streets, true, std::max(1.6, 16.0 * scale), kMainRoadCasing, kMainRoad);
+    if (z >= 16) drawNames(cr, projection, streets, z >= 17);
   }
 }
 
