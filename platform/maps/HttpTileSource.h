@@ -26,8 +26,9 @@ class TileWorkQueue;
 
 // Tiles fetched over HTTP(S) from a tile server named by a URL template, kept
 // in a memory cache (LRU by bytes) and, when a folder is given, on disk as
-// long as the server's Cache-Control / Expires allow. A tile read from disk
-// after its expiry is shown at once and fetched again. Loads run on
+// long as the server's Cache-Control / Expires allow ("no-store" tiles stay
+// in memory only). A tile read from disk after its expiry is shown at once
+// and fetched again; a tile in memory stays until it is evicted. Loads run on
 // background threads, at most `concurrentLoads` at a time, newest asks
 // first; a tile that cannot be had (server down, error status, a body that
 // is no picture) stays null and is asked for again only after a back-off.
