@@ -187,6 +187,7 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
     }
 
     HttpResponse response;
+    readResponseHeaders(easy.get(), response);
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &response.statusCode);
     char* effectiveUrl = nullptr;
     curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &effectiveUrl);
@@ -194,7 +195,6 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
     char* contentType = nullptr;
     curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
     if (contentType != nullptr) response.contentType = contentType;
-    readResponseHeaders(easy.get(), response);
     easy.reset();
     request->completion(std::move(transfer.body), std::move(response), std::nullopt);
     // The completion and what it holds are released before the request counts as finished.

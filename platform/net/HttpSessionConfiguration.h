@@ -8,6 +8,8 @@ namespace platform {
 // Settings of an HTTP client session. The defaults are the platform's usual
 // ones; tests shorten the time-outs.
 struct HttpSessionConfiguration {
+  // Sent as the User-Agent header when not empty; empty sends none.
+  std::string userAgent;
   // Seconds a connection may stay silent (while connecting, or between bytes)
   // before the request fails as timed out.
   double timeoutIntervalForRequest = 60.0;
@@ -15,8 +17,6 @@ struct HttpSessionConfiguration {
   double timeoutIntervalForResource = 7.0 * 24.0 * 3600.0;
   // Bodies larger than this fail the request instead of filling memory.
   std::size_t maximumBodyBytes = 64u * 1024u * 1024u;
-  // Sent as the User-Agent header when not empty; empty sends none.
-  std::string userAgent;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,12 @@ constexpr TileKey kKey{15, 16371, 10895};  // holds the demo location
 
 std::string tileTemplate(const std::string& origin) {
   return origin + "/tiles/{z}/{x}/{y}.png";
+}
+
+LoopbackHttpServer::Reply pngReply(std::string png, std::vector<std::pair<std::string, std::string>> headers) {
+  LoopbackHttpServer::Reply reply{200, std::move(png), "image/png"};
+  reply.headers = std::move(headers);
+  return reply;
 }
 
 class HttpTileSourceTest : public testing_support::RealTimeLoopTest {
@@ -131,7 +138,7 @@ TEST_F(HttpTileSourceTest, ADiskEntryIsFetchedAgainOnceStale) {
     SCOPED_TRACE(c.name);
     folder = testing_support::makeTestFolder("tile-cache-stale");
     LoopbackHttpServer server;
-    server.answer({200, png, "image/png", c.headers});
+    server.answer(pngReply(png, c.headers));
     const std::string urlTemplate = tileTemplate(server.origin());
     ASSERT_NE(load(*makeSource(urlTemplate)), nullptr);
     ASSERT_EQ(server.targets().size(), 1u);
@@ -145,7 +152,7 @@ TEST_F(HttpTileSourceTest, ADiskEntryIsFetchedAgainOnceStale) {
 
 TEST_F(HttpTileSourceTest, AStaleTileShowsAtOnceAndStaysWhenTheServerHasGone) {
   LoopbackHttpServer server;
-  server.answer({200, standin::tilePng(0, 0, 0), "image/png", {{"Cache-Control", "max-age=60"}}});
+  server.answer(pngReply(standin::tilePng(0, 0, 0), {{"Cache-Control", "max-age=60"}}));
   const std::string urlTemplate = tileTemplate(server.origin());
   ASSERT_NE(load(*makeSource(urlTemplate)), nullptr);
 
@@ -215,7 +222,7 @@ TEST_F(HttpTileSourceTest, ACorruptCacheFileIsFetchedAgain) {
       {"too long", "placefinder-tile 1\nexpires 9e18\nlength 1\nab"},
   };
   LoopbackHttpServer server;
-  server.answer({200, png, "image/png", {{"Cache-Control", "max-age=86400"}}});
+  server.answer(pngReply(png, {{"Cache-Control", "max-age=86400"}}));
   const std::string urlTemplate = tileTemplate(server.origin());
   std::size_t requests = 0;
   for (const auto& [name, contents] : corruptions) {
