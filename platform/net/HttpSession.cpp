@@ -7,6 +7,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/net/ResponseHeaders.h"
+
 namespace platform {
 
 namespace {
@@ -168,6 +170,7 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
       curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &appendBody);
       curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
       curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
+      if (!configuration_.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, configuration_.userAgent.c_str());
       code = curl_easy_perform(e);
     }
 
@@ -184,6 +187,7 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
     }
 
     HttpResponse response;
+    readResponseHeaders(easy.get(), response);
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &response.statusCode);
     char* effectiveUrl = nullptr;
     curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &effectiveUrl);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace platform {
 
 // Settings of an HTTP client session. The defaults are the platform's usual
 // ones; tests shorten the time-outs.
 struct HttpSessionConfiguration {
+  // Sent as the User-Agent header when not empty; empty sends none.
+  std::string userAgent;
   // Seconds a connection may stay silent (while connecting, or between bytes)
   // before the request fails as timed out.
   double timeoutIntervalForRequest = 60.0;

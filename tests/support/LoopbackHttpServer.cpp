@@ -40,6 +40,7 @@ void LoopbackHttpServer::start() {
     }
     const Reply reply = responder(target);
     response.status = reply.status;
+    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
     response.set_content(reply.body, reply.contentType.c_str());
   });
   port_ = server_->bind_to_any_port("127.0.0.1");

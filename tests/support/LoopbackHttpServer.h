@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -23,6 +24,7 @@ class LoopbackHttpServer {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers = {};  // sent as well
   };
   using Responder = std::function<Reply(const std::string& target)>;
 

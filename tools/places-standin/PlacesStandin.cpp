@@ -7,6 +7,7 @@
 #include "tools/places-standin/Endpoints.h"
 #include "tools/places-standin/Pause.h"
 #include "tools/places-standin/RequestLog.h"
+#include "tools/places-standin/TileRoutes.h"
 
 namespace standin {
 
@@ -77,6 +78,7 @@ void PlacesStandin::addRoutes() {
   addPlacesEndpoints(*server_, context);
   addPhotoEndpoints(*server_, context);
   addRouteEndpoint(*server_, context);
+  addTileRoutes(*server_);
 
   server_->Post(".*", methodNotAllowed);
   server_->Put(".*", methodNotAllowed);

@@ -1,0 +1,312 @@
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Clock.h"
+#include "platform/maps/HttpTileSource.h"
+#include "platform/maps/TileDiskCache.h"
+#include "platform/net/HttpSession.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/Mailbox.h"
+#include "tests/support/RealTimeLoop.h"
+#include "tools/places-standin/PhotoPicture.h"
+#include "tools/places-standin/PlacesStandin.h"
+#include "tools/places-standin/TileRenderer.h"
+
+namespace {
+
+using platform::HttpTileSource;
+using platform::TileKey;
+using testing_support::LoopbackHttpServer;
+
+constexpr TileKey kKey{15, 16371, 10895};  // holds the demo location
+
+std::string tileTemplate(const std::string& origin) {
+  return origin + "/tiles/{z}/{x}/{y}.png";
+}
+
+LoopbackHttpServer::Reply pngReply(std::string png, std::vector<std::pair<std::string, std::string>> headers) {
+  LoopbackHttpServer::Reply reply{200, std::move(png), "image/png"};
+  reply.headers = std::move(headers);
+  return reply;
+}
+
+class HttpTileSourceTest : public testing_support::RealTimeLoopTest {
+ protected:
+  void TearDown() override {
+    // Loads of dropped sources end on their own; none may outlive the test.
+    EXPECT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+    RealTimeLoopTest::TearDown();
+  }
+
+  std::shared_ptr<HttpTileSource> makeSource(const std::string& urlTemplate) {
+    HttpTileSource::Options options;
+    options.clock = clock;
+    auto source = HttpTileSource::make(urlTemplate, "Map data: stand-in", folder, options);
+    EXPECT_TRUE(source.ok());
+    return source.ok() ? source.value() : nullptr;
+  }
+
+  // Asks for `key` and waits until its load is over: the picture then held, or null.
+  platform::ImageRef load(HttpTileSource& source, const TileKey& key = kKey) {
+    if (auto image = source.tile(key)) return image;
+    EXPECT_TRUE(runMainLoopUntil([&] { return !source.isLoading(key); }));
+    return source.memoryCache().contains(key) ? source.tile(key) : nullptr;
+  }
+
+  void advanceClock(double seconds) { clock->setMonotonic(clock->monotonic() + seconds); }
+
+  std::filesystem::path cacheFile(const TileKey& key = kKey) const {
+    return platform::TileDiskCache(folder).pathFor(key);
+  }
+
+  std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
+  std::filesystem::path folder = testing_support::makeTestFolder("tile-cache");
+};
+
+TEST_F(HttpTileSourceTest, AStandInTileIsFetchedOnceThenServedFromMemory) {
+  standin::PlacesStandin server{standin::StandinOptions{}};
+  ASSERT_TRUE(server.start().ok());
+  const auto source = makeSource(tileTemplate(server.origin()));
+  std::vector<TileKey> told;
+  source->addListener([&](const TileKey& key) { told.push_back(key); });
+
+  EXPECT_EQ(source->tile(kKey), nullptr);
+  EXPECT_TRUE(source->isLoading(kKey));
+  ASSERT_TRUE(runMainLoopUntil([&] { return !told.empty(); }));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], kKey);
+
+  server.stop();
+  const auto image = source->tile(kKey);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->pixelWidth(), 256);
+  EXPECT_EQ(source->tile(kKey), image);
+  EXPECT_FALSE(source->isLoading(kKey));
+  EXPECT_EQ(source->attribution(), "Map data: stand-in");
+}
+
+TEST_F(HttpTileSourceTest, ANewSourceReadsAFreshTileFromDiskWithoutTheServer) {
+  standin::PlacesStandin server{standin::StandinOptions{}};
+  ASSERT_TRUE(server.start().ok());
+  const std::string urlTemplate = tileTemplate(server.origin());
+  ASSERT_NE(load(*makeSource(urlTemplate)), nullptr);
+  server.stop();
+
+  const auto second = makeSource(urlTemplate);
+  int told = 0;
+  second->addListener([&](const TileKey&) { ++told; });
+  EXPECT_EQ(second->tile(kKey), nullptr);  // never blocks on the disk
+  const auto image = load(*second);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(image->pixelAt(128, 128), load(*makeSource(urlTemplate))->pixelAt(128, 128));
+}
+
+TEST_F(HttpTileSourceTest, ADiskEntryIsFetchedAgainOnceStale) {
+  const std::string png = standin::tilePng(0, 0, 0);
+  const std::pair<std::string, std::string> date{"Date", "Mon, 14 Dec 2026 10:00:00 GMT"};
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> headers;
+    double later;  // seconds on the source's clock
+    bool fetchedAgain;
+  };
+  const std::vector<Case> cases = {
+      {"within max-age", {{"Cache-Control", "public, max-age=600"}}, 599, false},
+      {"past max-age", {{"Cache-Control", "public, max-age=600"}}, 601, true},
+      {"max-age over Expires",
+       {{"Cache-Control", "max-age=600"}, date, {"Expires", "Fri, 01 Jan 2100 00:00:00 GMT"}},
+       601,
+       true},
+      {"before Expires", {date, {"Expires", "Mon, 14 Dec 2026 10:05:00 GMT"}}, 299, false},
+      {"past Expires", {date, {"Expires", "Mon, 14 Dec 2026 10:05:00 GMT"}}, 301, true},
+      {"unreadable Expires", {{"Expires", "0"}}, 0, true},
+      {"no-cache", {{"Cache-Control", "no-cache"}}, 0, true},
+      {"no-store", {{"Cache-Control", "no-store"}}, 0, true},
+      {"nothing said", {}, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder = testing_support::makeTestFolder("tile-cache-stale");
+    LoopbackHttpServer server;
+    server.answer(pngReply(png, c.headers));
+    const std::string urlTemplate = tileTemplate(server.origin());
+    ASSERT_NE(load(*makeSource(urlTemplate)), nullptr);
+    ASSERT_EQ(server.targets().size(), 1u);
+
+    advanceClock(c.later);
+    EXPECT_NE(load(*makeSource(urlTemplate)), nullptr);
+    EXPECT_EQ(server.targets().size(), c.fetchedAgain ? 2u : 1u);
+    EXPECT_EQ(server.targets().back(), "/tiles/15/16371/10895.png");
+  }
+}
+
+TEST_F(HttpTileSourceTest, AStaleTileShowsAtOnceAndStaysWhenTheServerHasGone) {
+  LoopbackHttpServer server;
+  server.answer(pngReply(standin::tilePng(0, 0, 0), {{"Cache-Control", "max-age=60"}}));
+  const std::string urlTemplate = tileTemplate(server.origin());
+  ASSERT_NE(load(*makeSource(urlTemplate)), nullptr);
+
+  advanceClock(120);
+  const auto dead = makeSource("http://127.0.0.1:" + std::to_string(testing_support::closedLoopbackPort()) +
+                               "/tiles/{z}/{x}/{y}.png");
+  // Same folder, a server that is gone: the stale picture is better than none.
+  const auto image = load(*dead);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(dead->tile(kKey), image);
+  EXPECT_FALSE(dead->isLoading(kKey));
+}
+
+TEST_F(HttpTileSourceTest, AFailingServerGivesNullTilesRetriedOnlyAfterABackOff) {
+  struct Case {
+    const char* name;
+    LoopbackHttpServer::Reply reply;
+    bool closed;
+  };
+  const std::vector<Case> cases = {
+      {"connection refused", {}, true},
+      {"server error", {500, "oops", "text/plain"}, false},
+      {"not found", {404, "no such tile", "text/plain"}, false},
+      {"not a picture", {200, "<html>tile</html>", "text/html"}, false},
+      {"empty body", {200, "", "image/png"}, false},
+      {"cut-off picture", {200, standin::tilePng(0, 0, 0).substr(0, 300), "image/png"}, false},
+      {"picture too large for a tile", {200, standin::photoJpeg("huge", 1600), "image/jpeg"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder = testing_support::makeTestFolder("tile-cache-failing");
+    LoopbackHttpServer server;
+    server.answer(c.reply);
+    const std::string origin =
+        c.closed ? "http://127.0.0.1:" + std::to_string(testing_support::closedLoopbackPort()) : server.origin();
+    const auto source = makeSource(tileTemplate(origin));
+    int told = 0;
+    source->addListener([&](const TileKey&) { ++told; });
+
+    EXPECT_EQ(load(*source), nullptr);
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(std::filesystem::exists(cacheFile()));
+    // Waits 5 s, then 10 s after the second failure.
+    for (const double wait : {5.0, 10.0}) {
+      advanceClock(wait - 0.5);
+      EXPECT_EQ(source->tile(kKey), nullptr);
+      EXPECT_FALSE(source->isLoading(kKey));
+      advanceClock(0.5);
+      EXPECT_EQ(source->tile(kKey), nullptr);
+      EXPECT_TRUE(source->isLoading(kKey));
+      EXPECT_EQ(load(*source), nullptr);
+    }
+    if (!c.closed) {
+      EXPECT_EQ(server.targets().size(), 3u);
+    }
+  }
+}
+
+TEST_F(HttpTileSourceTest, ACorruptCacheFileIsFetchedAgain) {
+  const std::string png = standin::tilePng(0, 0, 0);
+  const std::vector<std::pair<const char*, std::string>> corruptions = {
+      {"empty", ""},
+      {"garbage", "\x89PNG garbage"},
+      {"cut short", "placefinder-tile 1\nexpires 9e18\nlength 5000\n\x89PNG"},
+      {"not a picture", "placefinder-tile 1\nexpires 9e18\nlength 5\nhello"},
+      {"bad expiry", "placefinder-tile 1\nexpires soon\nlength 0\n"},
+      {"too long", "placefinder-tile 1\nexpires 9e18\nlength 1\nab"},
+  };
+  LoopbackHttpServer server;
+  server.answer(pngReply(png, {{"Cache-Control", "max-age=86400"}}));
+  const std::string urlTemplate = tileTemplate(server.origin());
+  std::size_t requests = 0;
+  for (const auto& [name, contents] : corruptions) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(load(*makeSource(urlTemplate)), nullptr);
+    requests = server.targets().size();
+    std::ofstream(cacheFile(), std::ios::binary | std::ios::trunc) << contents;
+
+    EXPECT_NE(load(*makeSource(urlTemplate)), nullptr);
+    EXPECT_EQ(server.targets().size(), requests + 1);
+    const auto entry = platform::TileDiskCache(folder).read(kKey);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->body, png);
+  }
+}
+
+TEST_F(HttpTileSourceTest, NoMoreLoadsRunAtOnceThanItsSessions) {
+  // The server holds every request until the gate opens.
+  std::mutex mutex;
+  std::condition_variable gateOpened;
+  bool open = false;
+  int running = 0;
+  int mostRunning = 0;
+  testing_support::Mailbox<std::string> arrived;
+  const std::string png = standin::tilePng(0, 0, 0);
+  LoopbackHttpServer server;
+  server.answerWith([&](const std::string& target) {
+    std::unique_lock lock(mutex);
+    mostRunning = std::max(mostRunning, ++running);
+    arrived.put(target);
+    gateOpened.wait(lock, [&] { return open; });
+    --running;
+    return LoopbackHttpServer::Reply{200, png, "image/png"};
+  });
+  HttpTileSource::Options options;
+  options.clock = clock;
+  options.concurrentLoads = 2;
+  const auto source = HttpTileSource::make(tileTemplate(server.origin()), "", folder, options).value();
+
+  std::vector<TileKey> keys;
+  for (int x = 0; x < 6; ++x) keys.push_back({3, x, 1});
+  for (const auto& key : keys) EXPECT_EQ(source->tile(key), nullptr);
+  // Not ASSERT: the gate must open whatever happens, or the server never stops.
+  EXPECT_TRUE(arrived.take().has_value());
+  EXPECT_TRUE(arrived.take().has_value());
+  {
+    std::lock_guard lock(mutex);
+    open = true;
+  }
+  gateOpened.notify_all();
+  ASSERT_TRUE(runMainLoopUntil([&] { return source->memoryCache().count() == keys.size(); }));
+  EXPECT_EQ(mostRunning, 2);
+  EXPECT_EQ(server.targets().size(), keys.size());
+}
+
+TEST_F(HttpTileSourceTest, KeysOutsideTheSchemeAreNeverLoaded) {
+  LoopbackHttpServer server;
+  const auto source = makeSource(tileTemplate(server.origin()));
+  for (const TileKey key : {TileKey{-1, 0, 0}, TileKey{0, 1, 0}, TileKey{0, 0, 1}, TileKey{3, -1, 0}, TileKey{3, 0, 8},
+                            TileKey{25, 0, 0}}) {
+    EXPECT_EQ(source->tile(key), nullptr);
+    EXPECT_FALSE(source->isLoading(key));
+  }
+  EXPECT_TRUE(server.targets().empty());
+}
+
+TEST_F(HttpTileSourceTest, ARemovedListenerIsNotTold) {
+  standin::PlacesStandin server{standin::StandinOptions{}};
+  ASSERT_TRUE(server.start().ok());
+  const auto source = makeSource(tileTemplate(server.origin()));
+  int kept = 0;
+  int removed = 0;
+  source->addListener([&](const TileKey&) { ++kept; });
+  source->removeListener(source->addListener([&](const TileKey&) { ++removed; }));
+  ASSERT_NE(load(*source), nullptr);
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(removed, 0);
+}
+
+TEST_F(HttpTileSourceTest, ATemplateThatIsNoTileUrlIsRefusedWithoutQuotingIt) {
+  const auto source = HttpTileSource::make("http://tiles.example.org/{z}/{x}/{y}.png?key=secret", "", folder);
+  ASSERT_FALSE(source.ok());
+  EXPECT_EQ(source.error().description().find("secret"), std::string::npos);
+  EXPECT_EQ(source.error().description().find("example"), std::string::npos);
+}
+
+}  // namespace
