@@ -87,7 +87,9 @@ Tour::Fix fixFrom(const json& value) {
 
 Tour::Step stepFrom(const json& value) {
   if (!value.is_object() || value.size() != 1) throw Fault{"a step is an object with one entry"};
-  const auto& [kind, argument] = *value.items().begin();
+  const auto entry = value.begin();
+  const std::string kind = entry.key();
+  const json& argument = entry.value();
   if (kind == "wait") {
     const double seconds = finite(argument, "\"wait\"");
     if (seconds < 0.0) throw Fault{"\"wait\" is negative"};
