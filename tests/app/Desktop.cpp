@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstring>
@@ -24,13 +25,21 @@ int ignoreErrors(Display*, XErrorEvent*) {
 
 }  // namespace
 
-Desktop::Desktop() : display_(XOpenDisplay(nullptr)) {
+Desktop::Desktop() {
+  // The server writes its display number when it takes connections.
+  server_ = std::make_unique<testing_support::ChildProcess>(
+      "/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+  if (!server_->started()) return;
+  number_ = server_->readLine(20.0);
+  if (number_.empty()) return;
+  display_ = XOpenDisplay((":" + number_).c_str());
   XSetErrorHandler(ignoreErrors);
   if (display_ != nullptr) XSelectInput(x(display_), DefaultRootWindow(x(display_)), SubstructureNotifyMask);
 }
 
 Desktop::~Desktop() {
   if (display_ != nullptr) XCloseDisplay(x(display_));
+  if (server_) server_->stop(SIGTERM);
 }
 
 Desktop::WindowId Desktop::waitForWindow(const std::string& title, std::chrono::steady_clock::time_point deadline) {

@@ -1,26 +1,31 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "platform/ui/Image.h"
+#include "tests/support/ChildProcess.h"
 
 namespace program_test {
 
-// The display that windows appear on, watched from outside the program as a
-// window manager would: new top-level windows, their pictures, a close.
-// Windows are found by title each time: a program may replace its window
-// while it sets up.
+// A display of its own (an Xvfb server started for the test, so that tests
+// running at the same time never see each other's windows), watched from
+// outside the program as a window manager would: top-level windows, their
+// pictures, a close. Windows are found by title each time: a program may
+// replace its window while it sets up.
 class Desktop {
  public:
   using WindowId = unsigned long;
 
-  // The display of $DISPLAY; open() is false without one.
+  // open() is false when no X server could be started.
   Desktop();
   ~Desktop();
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
   bool open() const { return display_ != nullptr; }
+  // The entry a program's environment needs to show its windows here.
+  std::string environment() const { return "DISPLAY=:" + number_; }
 
   // The top-level window with `title` on the screen, once there is one; 0 at the deadline.
   WindowId waitForWindow(const std::string& title, std::chrono::steady_clock::time_point deadline);
@@ -34,7 +39,9 @@ class Desktop {
   WindowId shownWindow(const std::string& title);
   std::string nameOf(WindowId window);
 
-  void* display_;
+  std::unique_ptr<testing_support::ChildProcess> server_;
+  std::string number_;
+  void* display_ = nullptr;
 };
 
 }  // namespace program_test

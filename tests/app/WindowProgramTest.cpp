@@ -27,9 +27,11 @@ bool near(const platform::Color& c, int red, int green, int blue) {
 
 TEST_F(ProgramTest, WindowShowsTheFirstScreenAndAClosingEndsTheProgramWithStatusZero) {
   Desktop desktop;
-  if (!desktop.open()) GTEST_SKIP() << "no display (the test scripts run this under xvfb-run)";
+  ASSERT_TRUE(desktop.open()) << "no X server (Xvfb) could be started";
   const auto start = Clock::now();
-  ChildProcess run(program, {"--scale", "1"}, environment());
+  auto entries = environment();
+  entries.push_back(desktop.environment());
+  ChildProcess run(program, {"--scale", "1"}, entries);
   ASSERT_TRUE(run.started());
   ASSERT_NE(desktop.waitForWindow(kTitle, start + std::chrono::seconds(10)), 0u) << run.allErrors();
 
@@ -55,9 +57,11 @@ TEST_F(ProgramTest, WindowShowsTheFirstScreenAndAClosingEndsTheProgramWithStatus
 
 TEST_F(ProgramTest, TermAndInterruptCloseTheWindowToo) {
   Desktop desktop;
-  if (!desktop.open()) GTEST_SKIP() << "no display (the test scripts run this under xvfb-run)";
+  ASSERT_TRUE(desktop.open()) << "no X server (Xvfb) could be started";
+  auto entries = environment();
+  entries.push_back(desktop.environment());
   for (const int signal : {SIGTERM, SIGINT}) {
-    ChildProcess run(program, {"--scale", "1"}, environment());
+    ChildProcess run(program, {"--scale", "1"}, entries);
     ASSERT_TRUE(run.started());
     ASSERT_NE(desktop.waitForWindow(kTitle, Clock::now() + std::chrono::seconds(10)), 0u) << run.allErrors();
     EXPECT_EQ(run.stop(signal, 5.0), 0) << run.allErrors();
