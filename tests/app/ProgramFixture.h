@@ -9,6 +9,7 @@
 
 #include "tests/app/TestSettings.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tools/places-standin/PlacesStandin.h"
 
 namespace program_test {
 
@@ -35,6 +36,7 @@ constexpr const char* kTestTour = R"({"steps": [
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(standin.start().ok());
     fs::create_directories(folder / "bin" / "resources");
     fs::create_directories(folder / "config");
     std::error_code error;
@@ -47,9 +49,18 @@ class ProgramTest : public ::testing::Test {
     writeSettings(resources / "settings.json", "");
   }
 
+  // Settings that point every service at the local stand-in, as scripts/run writes them.
   void writeSettings(const fs::path& file, const std::string& extra) {
-    std::ofstream(file) << R"({"placesAPIKey": ")" << testing_support::kTestKey
-                        << R"(", "placesServiceOrigin": "http://127.0.0.1:9")" << extra << "}";
+    const std::string origin = standin.origin();
+    std::ofstream(file) << R"({"placesAPIKey": ")" << testing_support::kTestKey << R"(", "placesServiceOrigin": ")"
+                        << origin << R"(", "mapTileTemplate": ")" << origin << R"(/tiles/{z}/{x}/{y}.png")"
+                        << R"(, "routeServiceOrigin": ")" << origin << "\"" << extra << "}";
+  }
+
+  static standin::StandinOptions standinOptions() {
+    standin::StandinOptions options;
+    options.apiKey = testing_support::kTestKey;
+    return options;
   }
 
   // No settings of the user running the tests take part.
@@ -57,6 +68,7 @@ class ProgramTest : public ::testing::Test {
     return {"XDG_CONFIG_HOME=" + (folder / "config").string(), "HOME=" + folder.string()};
   }
 
+  standin::PlacesStandin standin{standinOptions()};
   fs::path folder = testing_support::makeTestFolder("program");
   fs::path program = folder / "bin" / "placefinder";
 };

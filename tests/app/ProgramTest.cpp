@@ -58,12 +58,16 @@ TEST_F(ProgramTest, ABadSettingsFileExitsOneNamingTheFileAndNeverTheKey) {
   const fs::path file = folder / "config" / "placefinder" / "settings.json";
   fs::create_directories(file.parent_path());
   // The user's own file is the one read when the command line names none.
-  writeSettings(file, R"(, "routeServiceOrigin": "http://10.1.2.3:5000")");
+  writeSettings(file, R"(, "placesServiceOrigins": "http://10.1.2.3:5000")");
   ChildProcess run(program, {"--headless", "--out", (folder / "shots").string()}, environment());
   ASSERT_TRUE(run.started());
   EXPECT_EQ(run.waitForExit(), 1);
   const std::string errors = run.allErrors();
-  EXPECT_EQ(errors.rfind("placefinder: Settings file " + file.string() + ": \"routeServiceOrigin\"", 0), 0u) << errors;
+  EXPECT_EQ(
+      errors.rfind(
+          "placefinder: Settings file " + file.string() + ": holds an unknown setting \"placesServiceOrigins\"", 0),
+      0u)
+      << errors;
   EXPECT_EQ(errors.find(testing_support::kTestKey), std::string::npos);
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
 }
