@@ -1,12 +1,13 @@
 #include "app/Settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "app/ServiceAddress.h"
 #include "platform/core/ResourceBundle.h"
-#include "platform/net/Url.h"
 
 namespace app {
 
@@ -14,6 +15,9 @@ namespace {
 
 constexpr const char* kKeyName = "placesAPIKey";
 constexpr const char* kOriginName = "placesServiceOrigin";
+constexpr const char* kTileTemplateName = "mapTileTemplate";
+constexpr const char* kTileAttributionName = "mapTileAttribution";
+constexpr const char* kRouteOriginName = "routeServiceOrigin";
 
 platform::Error problem(const std::filesystem::path& file, const std::string& what) {
   return platform::Error{
@@ -26,19 +30,26 @@ bool isKeyCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
-// "http(s)://host[:port]" with nothing after the authority but an optional "/".
-std::optional<std::string> normalisedOrigin(std::string text) {
-  if (!text.empty() && text.back() == '/') text.pop_back();
-  const auto schemeEnd = text.find("://");
-  if (schemeEnd == std::string::npos) return std::nullopt;
-  const std::string scheme = text.substr(0, schemeEnd);
-  const std::string authority = text.substr(schemeEnd + 3);
-  if ((scheme != "http" && scheme != "https") || authority.empty() ||
-      authority.find_first_of("/?#@") != std::string::npos) {
-    return std::nullopt;
-  }
-  if (!platform::Url::parse(text + "/")) return std::nullopt;
-  return text;
+// The settings a file may hold; anything else is a mistake worth naming.
+constexpr const char* kKnownNames[] = {kKeyName, kOriginName, kTileTemplateName, kTileAttributionName,
+                                       kRouteOriginName};
+
+// The name of a setting nobody knows, unless it could be a key put in the
+// wrong place: that one is never shown.
+std::string unknownSetting(const std::string& name) {
+  if (Settings::isWellFormedKey(name)) return "holds an unknown setting (its name has the form of a key)";
+  return "holds an unknown setting \"" + name + "\"";
+}
+
+// The address under `name`, checked by `check`; absent when the file has none.
+template <typename Check>
+platform::Result<std::optional<std::string>> address(const std::filesystem::path& file, const nlohmann::json& json,
+                                                     const char* name, Check check) {
+  const auto entry = json.find(name);
+  if (entry == json.end()) return std::optional<std::string>{};
+  auto checked = entry->is_string() ? check(entry->get<std::string>()) : check(std::string{});
+  if (!checked) return problem(file, std::string("\"") + name + "\" " + checked.error().description());
+  return std::optional<std::string>{std::move(checked).value()};
 }
 
 }  // namespace
@@ -75,6 +86,12 @@ platform::Result<Settings> Settings::load(const std::filesystem::path& file) {
   }
   if (!json.is_object()) return problem(file, "must hold a JSON object");
 
+  for (const auto& item : json.items()) {
+    if (std::find(std::begin(kKnownNames), std::end(kKnownNames), item.key()) == std::end(kKnownNames)) {
+      return problem(file, unknownSetting(item.key()));
+    }
+  }
+
   Settings settings;
   const auto key = json.find(kKeyName);
   if (key == json.end()) return problem(file, "\"placesAPIKey\" is missing");
@@ -84,13 +101,23 @@ platform::Result<Settings> Settings::load(const std::filesystem::path& file) {
     return problem(file, "\"placesAPIKey\" must be exactly 39 letters, digits, \"-\" or \"_\"");
   }
 
-  const auto origin = json.find(kOriginName);
-  if (origin == json.end()) return problem(file, "\"placesServiceOrigin\" is missing");
-  const auto normalised = origin->is_string() ? normalisedOrigin(origin->get<std::string>()) : std::nullopt;
-  if (!normalised) {
-    return problem(file, "\"placesServiceOrigin\" must be an http or https origin such as \"https://host:port\"");
+  if (!json.contains(kOriginName)) return problem(file, "\"placesServiceOrigin\" is missing");
+  const auto origin = address(file, json, kOriginName, ServiceAddress::origin);
+  if (!origin) return origin.error();
+  settings.placesServiceOrigin = *origin.value();
+
+  const auto tiles = address(file, json, kTileTemplateName, ServiceAddress::tileTemplate);
+  if (!tiles) return tiles.error();
+  if (tiles.value()) settings.mapTileTemplate = *tiles.value();
+
+  if (const auto attribution = json.find(kTileAttributionName); attribution != json.end()) {
+    if (!attribution->is_string()) return problem(file, "\"mapTileAttribution\" must be a string");
+    settings.mapTileAttribution = attribution->get<std::string>();
   }
-  settings.placesServiceOrigin = *normalised;
+
+  const auto route = address(file, json, kRouteOriginName, ServiceAddress::origin);
+  if (!route) return route.error();
+  if (route.value()) settings.routeServiceOrigin = *route.value();
   return settings;
 }
 

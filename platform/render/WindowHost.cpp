@@ -40,6 +40,10 @@ Error hostError(const std::string& text) {
 }  // namespace
 
 Result<std::shared_ptr<WindowHost>> WindowHost::create(Options options) {
+  // The picture is drawn by cairo and only copied to the window: a plain
+  // window surface serves, and loading OpenGL for it would cost the start
+  // about half a second.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return hostError(std::string("no display: ") + SDL_GetError());
   auto impl = std::make_unique<Impl>();
   double scale = 1.0;

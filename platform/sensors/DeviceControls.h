@@ -33,6 +33,8 @@ class DeviceControls {
   void setOrientation(DeviceOrientation orientation);
   // Degrees from upright, positive with the camera looking up.
   double tilt() const { return tilt_; }
+  // Tilts to `degrees` from upright, held within kMaximumTilt either way.
+  void setTilt(double degrees) { tiltBy(degrees - tilt_); }
 
  private:
   void turn(double degrees);

@@ -26,6 +26,7 @@ View::View(Decoder& decoder) {
   }
   if (auto tag = decoder.decodeInt("tag")) tag_ = *tag;
   if (auto radius = decoder.decodeDouble("cornerRadius")) layer_->setCornerRadius(*radius);
+  if (auto identifier = decoder.decodeString("accessibilityIdentifier")) accessibilityIdentifier_ = *identifier;
 }
 
 View::~View() = default;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Autoresizing.h"
@@ -28,7 +29,8 @@ class View : public Responder {
  public:
   explicit View(const Rect& frame = {});
   // Reads frame, backgroundColor, alpha, hidden, clipsToBounds,
-  // userInteractionEnabled, autoresizingMask, contentMode, tag, cornerRadius.
+  // userInteractionEnabled, autoresizingMask, contentMode, tag, cornerRadius,
+  // accessibilityIdentifier.
   explicit View(Decoder& decoder);
   ~View() override;
 
@@ -70,6 +72,10 @@ class View : public Responder {
   void setContentMode(ContentMode mode) { contentMode_ = mode; }
   int tag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
+  // A name that tools driving the program (tours, tests) find the view by;
+  // it is never shown. Empty when none is given.
+  const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
+  void setAccessibilityIdentifier(std::string identifier) { accessibilityIdentifier_ = std::move(identifier); }
 
   // Marks the view for a layout pass; the window runs it on the main loop soon after.
   void setNeedsLayout();
@@ -129,6 +135,7 @@ class View : public Responder {
   unsigned autoresizingMask_ = Autoresizing::none;
   ContentMode contentMode_ = ContentMode::scaleToFill;
   int tag_ = 0;
+  std::string accessibilityIdentifier_;
   bool needsLayout_ = true;
   std::weak_ptr<View> superview_;
   std::vector<std::shared_ptr<View>> subviews_;

@@ -69,6 +69,75 @@ TEST_F(SettingsTest, EachFaultGivesAMessageNamingFileAndProblemButNeverTheKey) {
   }
 }
 
+TEST_F(SettingsTest, ServiceAddressesTakePlainHttpOnlyOnThisMachineAndTemplatesNeedAllThreePlaceholders) {
+  const std::string key = kKey;
+  const std::string head = R"({"placesAPIKey": ")" + key + R"(", "placesServiceOrigin": "https://places.test")";
+  struct Case {
+    std::string entries;  // added after the key and the places origin
+    std::string problem;  // empty: accepted
+  };
+  const std::string plainHttp = "may use plain http only for this machine";
+  const Case cases[] = {
+      {R"(, "routeServiceOrigin": "http://127.0.0.1:5000")", ""},
+      {R"(, "routeServiceOrigin": "http://127.255.3.4")", ""},
+      {R"(, "routeServiceOrigin": "http://LocalHost:80/")", ""},
+      {R"(, "routeServiceOrigin": "http://[::1]:8080")", ""},
+      {R"(, "routeServiceOrigin": "https://router.test")", ""},
+      {R"(, "routeServiceOrigin": "http://10.0.0.1:5000")", "\"routeServiceOrigin\" " + plainHttp},
+      {R"(, "routeServiceOrigin": "http://127.0.0.1.example.com")", plainHttp},
+      {R"(, "routeServiceOrigin": "http://localhost.example.com")", plainHttp},
+      {R"(, "routeServiceOrigin": "http://[::2]")", plainHttp},
+      {R"(, "routeServiceOrigin": "http://128.0.0.1")", plainHttp},
+      {R"(, "routeServiceOrigin": "https://router.test/route")",
+       "\"routeServiceOrigin\" must be an http or https origin"},
+      {R"(, "routeServiceOrigin": true)", "\"routeServiceOrigin\" must be an http or https origin"},
+      {R"(, "mapTileTemplate": "https://tiles.test/{z}/{x}/{y}.png")", ""},
+      {R"(, "mapTileTemplate": "http://localhost:9/t?z={z}&x={x}&y={y}")", ""},
+      {R"(, "mapTileTemplate": "http://tiles.test/{z}/{x}/{y}.png")", "\"mapTileTemplate\" " + plainHttp},
+      {R"(, "mapTileTemplate": "https://tiles.test/{z}/{x}.png")", "\"mapTileTemplate\" must be an http or https URL"},
+      {R"(, "mapTileTemplate": "https://tiles.test/{z}/{x}/{y} .png")", "must be an http or https URL"},
+      {R"(, "mapTileTemplate": "ftp://tiles.test/{z}/{x}/{y}.png")", "must be an http or https URL"},
+      {R"(, "mapTileTemplate": "https://{z}.test/{x}/{y}.png")", "must be an http or https URL"},
+      {R"(, "mapTileAttribution": "© the map makers")", ""},
+      {R"(, "mapTileAttribution": 3)", "\"mapTileAttribution\" must be a string"},
+      // A repeated name: the last one counts.
+      {R"(, "placesServiceOrigin": "http://places.test")", "\"placesServiceOrigin\" " + plainHttp},
+      {R"(, "mapTileTemplates": "https://tiles.test/{z}/{x}/{y}.png")",
+       "holds an unknown setting \"mapTileTemplates\""},
+      {R"(, ")" + key + R"(": "placesAPIKey")", "holds an unknown setting (its name has the form of a key)"},
+  };
+  for (const auto& c : cases) {
+    const auto file = write(head + c.entries + "}");
+    const auto settings = app::Settings::load(file);
+    if (c.problem.empty()) {
+      EXPECT_TRUE(settings.ok()) << c.entries << ": " << settings.error().description();
+      continue;
+    }
+    ASSERT_FALSE(settings.ok()) << c.entries;
+    const std::string message = settings.error().description();
+    EXPECT_EQ(message.rfind("Settings file " + file.string() + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+    EXPECT_EQ(message.find(key.substr(1, 20)), std::string::npos) << message;
+  }
+}
+
+TEST_F(SettingsTest, OptionalAddressesDefaultToTheLocalStandInAndAreKeptAsGiven) {
+  const std::string head =
+      std::string(R"({"placesAPIKey": ")") + kKey + R"(", "placesServiceOrigin": "https://places.test")";
+  const auto defaults = app::Settings::load(write(head + "}"));
+  ASSERT_TRUE(defaults.ok()) << defaults.error().description();
+  EXPECT_EQ(defaults.value().mapTileTemplate, "http://127.0.0.1:8765/tiles/{z}/{x}/{y}.png");
+  EXPECT_EQ(defaults.value().routeServiceOrigin, "http://127.0.0.1:8765");
+  EXPECT_EQ(defaults.value().mapTileAttribution, app::Settings::kDefaultTileAttribution);
+
+  const auto given = app::Settings::load(write(head + R"(, "mapTileTemplate": "https://t.test/{z}/{x}/{y}.png",
+      "mapTileAttribution": "Tiles by t", "routeServiceOrigin": "https://r.test:444/"})"));
+  ASSERT_TRUE(given.ok()) << given.error().description();
+  EXPECT_EQ(given.value().mapTileTemplate, "https://t.test/{z}/{x}/{y}.png");
+  EXPECT_EQ(given.value().mapTileAttribution, "Tiles by t");
+  EXPECT_EQ(given.value().routeServiceOrigin, "https://r.test:444");
+}
+
 TEST_F(SettingsTest, MissingFileIsNamed) {
   const auto settings = app::Settings::load(folder / "absent.json");
   ASSERT_FALSE(settings.ok());

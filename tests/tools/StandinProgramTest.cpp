@@ -1,9 +1,4 @@
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -17,72 +12,14 @@
 
 #include "tests/support/LoopbackHttpServer.h"
 
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
-// The program under test, started with its output on a pipe.
-class StandinProcess {
- public:
-  explicit StandinProcess(std::vector<std::string> arguments) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    arguments.insert(arguments.begin(), PLACES_STANDIN_PATH);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, PLACES_STANDIN_PATH, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    output_ = fds[0];
-  }
-  ~StandinProcess() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (output_ >= 0) close(output_);
-  }
-
-  // The next output line, or empty after `seconds` without one.
-  std::string readLine(double seconds = 10.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (buffered_.find('\n') == std::string::npos) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd ready{output_, POLLIN, 0};
-      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return {};
-      char chunk[256];
-      const ssize_t count = read(output_, chunk, sizeof(chunk));
-      if (count <= 0) return {};
-      buffered_.append(chunk, static_cast<std::size_t>(count));
-    }
-    const auto end = buffered_.find('\n');
-    std::string line = buffered_.substr(0, end);
-    buffered_.erase(0, end + 1);
-    return line;
-  }
-
-  // Sends `signal` and waits for the exit; the exit status, or -1.
-  int stop(int signal) {
-    kill(pid_, signal);
-    int status = 0;
-    if (waitpid(pid_, &status, 0) != pid_) return -1;
-    exited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  bool started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-  int output_ = -1;
-  bool exited_ = false;
-  std::string buffered_;
+// The stand-in program run with `arguments`.
+struct StandinProcess : testing_support::ChildProcess {
+  explicit StandinProcess(std::vector<std::string> arguments)
+      : testing_support::ChildProcess(PLACES_STANDIN_PATH, std::move(arguments)) {}
 };
 
 TEST(StandinProgram, PrintsItsPortServesAndStopsCleanlyOnTerm) {
