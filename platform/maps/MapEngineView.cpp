@@ -140,6 +140,11 @@ void MapEngineView::detach(const Marker& marker) {
   setNeedsDisplay();
 }
 
+void MapEngineView::markerChanged(const Marker& marker) {
+  if (selected_.get() == &marker) placeInfoWindow();
+  setNeedsDisplay();
+}
+
 void MapEngineView::attach(const std::shared_ptr<Polyline>& polyline) {
   polyline->map_ = weakAs<MapEngineView>();
   polylines_.push_back(polyline);

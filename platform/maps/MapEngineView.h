@@ -139,6 +139,8 @@ class MapEngineView : public View {
   }
   void attach(const std::shared_ptr<Marker>& marker);
   void detach(const Marker& marker);
+  // A marker on this map moved or changed its picture.
+  void markerChanged(const Marker& marker);
   void attach(const std::shared_ptr<Polyline>& polyline);
   void detach(const Polyline& polyline);
 
