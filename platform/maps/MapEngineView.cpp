@@ -79,7 +79,16 @@ void MapEngineView::endMove() {
 }
 
 void MapEngineView::changeCamera(const MapCamera& camera) {
-  camera_ = held(camera);
+  // A value that is not a number would leave nothing to draw (and cairo's
+  // context unusable for the rest of the frame): such fields keep their value.
+  MapCamera next = camera_;
+  if (std::isfinite(camera.latitude) && std::isfinite(camera.longitude)) {
+    next.latitude = camera.latitude;
+    next.longitude = camera.longitude;
+  }
+  if (std::isfinite(camera.zoom)) next.zoom = camera.zoom;
+  if (std::isfinite(camera.heading)) next.heading = camera.heading;
+  camera_ = held(next);
   placeInfoWindow();
   setNeedsDisplay();
   mapDidChangeCamera();
