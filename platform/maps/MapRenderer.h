@@ -24,8 +24,8 @@ class GraphicsContext;
 // is missing, else a neutral background with a graticule), lines, the
 // my-location dot, markers (only those in view; the selected one last), the
 // buttons and the tile source's attribution. Keeps what does not change
-// from frame to frame: the pin and the attribution as pictures at the
-// device's scale.
+// from frame to frame as pictures at the device's scale: the idle map (see
+// drawMap), the pin and the attribution.
 class MapRenderer {
  public:
   struct Scene {
