@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/AppClasses.h"
 #include "app/AppDelegate.h"
 #include "app/AppSettings.h"
 #include "platform/core/ResourceBundle.h"
@@ -21,6 +22,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
     return 1;
   }
   AppSettings::install(std::move(settings).value());
+  registerAppClasses();
 
   platform::Application::Configuration configuration;
   configuration.mainInterfaceFile = kMainInterfaceFile;
