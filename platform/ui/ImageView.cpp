@@ -18,7 +18,16 @@ ImageView::ImageView(Decoder& decoder) : View(decoder) {
   if (auto image = decoder.decodeImage("image")) image_ = *image;
 }
 
+ImageView::~ImageView() {
+  cancelRemoteImage();
+}
+
 void ImageView::setImage(ImageRef image) {
+  cancelRemoteImage();
+  showImage(std::move(image));
+}
+
+void ImageView::showImage(ImageRef image) {
   if (image == image_) return;
   image_ = std::move(image);
   setNeedsDisplay();

@@ -1,0 +1,126 @@
+#include "platform/net/RemoteImageLoader.h"
+
+#include <span>
+#include <utility>
+
+#include "platform/core/RunLoop.h"
+#include "platform/net/HttpSession.h"
+
+namespace platform {
+
+namespace {
+
+std::size_t pixelBytes(const Image& image) {
+  return static_cast<std::size_t>(image.stride()) * static_cast<std::size_t>(image.pixelHeight());
+}
+
+}  // namespace
+
+// Everything here is touched on the main loop only; fetch threads reach it
+// through a task posted there, holding it weakly.
+struct RemoteImageLoader::State {
+  Configuration configuration;
+  RequestId nextId = 1;
+  // Completions of requests that have not been answered or cancelled.
+  std::unordered_map<RequestId, Completion> waiting;
+  // Requests sharing each running fetch, by URL text.
+  std::unordered_map<std::string, std::vector<RequestId>> fetching;
+
+  // Most recently used first.
+  std::list<std::pair<std::string, ImageRef>> recent;
+  std::unordered_map<std::string, std::list<std::pair<std::string, ImageRef>>::iterator> cached;
+  std::size_t bytes = 0;
+
+  ImageRef lookUp(const std::string& key) {
+    auto found = cached.find(key);
+    if (found == cached.end()) return nullptr;
+    recent.splice(recent.begin(), recent, found->second);
+    return found->second->second;
+  }
+
+  void keep(const std::string& key, const ImageRef& image) {
+    const std::size_t size = pixelBytes(*image);
+    if (size > configuration.cacheBytes || cached.contains(key)) return;
+    recent.emplace_front(key, image);
+    cached[key] = recent.begin();
+    bytes += size;
+    while (bytes > configuration.cacheBytes) {
+      bytes -= pixelBytes(*recent.back().second);
+      cached.erase(recent.back().first);
+      recent.pop_back();
+    }
+  }
+
+  void deliver(RequestId id, const ImageRef& image) {
+    auto found = waiting.find(id);
+    if (found == waiting.end()) return;
+    Completion completion = std::move(found->second);
+    waiting.erase(found);
+    completion(image);
+  }
+
+  void finish(const std::string& key, const ImageRef& image) {
+    auto found = fetching.find(key);
+    if (found == fetching.end()) return;
+    const std::vector<RequestId> ids = std::move(found->second);
+    fetching.erase(found);
+    if (!image) {
+      for (RequestId id : ids) waiting.erase(id);
+      return;
+    }
+    keep(key, image);
+    for (RequestId id : ids) deliver(id, image);
+  }
+};
+
+RemoteImageLoader& RemoteImageLoader::shared() {
+  static RemoteImageLoader loader;
+  return loader;
+}
+
+RemoteImageLoader::RemoteImageLoader(Configuration configuration) : state_(std::make_shared<State>()) {
+  state_->configuration = configuration;
+}
+
+RemoteImageLoader::~RemoteImageLoader() = default;
+
+RemoteImageLoader::RequestId RemoteImageLoader::load(const Url& url, Completion completion) {
+  const RequestId id = state_->nextId++;
+  state_->waiting.emplace(id, std::move(completion));
+  std::weak_ptr<State> weakState = state_;
+  const std::string& key = url.text();
+
+  if (ImageRef image = state_->lookUp(key)) {
+    RunLoop::main().post([weakState, id, image] {
+      if (auto state = weakState.lock()) state->deliver(id, image);
+    });
+    return id;
+  }
+
+  auto [running, isNew] = state_->fetching.try_emplace(key);
+  running->second.push_back(id);
+  if (!isNew) return id;
+
+  HttpSession::make(state_->configuration.http)
+      ->get(url, [weakState, key](std::optional<std::string> body, std::optional<HttpResponse> response,
+                                  std::optional<Error>) {
+        ImageRef image;
+        if (body && response && response->statusCode == 200) {
+          image = Image::fromBytes(std::span(reinterpret_cast<const std::uint8_t*>(body->data()), body->size()));
+        }
+        RunLoop::main().post([weakState, key, image] {
+          if (auto state = weakState.lock()) state->finish(key, image);
+        });
+      });
+  return id;
+}
+
+void RemoteImageLoader::cancel(RequestId id) {
+  state_->waiting.erase(id);
+}
+
+std::size_t RemoteImageLoader::cachedBytes() const {
+  return state_->bytes;
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/net/HttpSessionConfiguration.h"
+#include "platform/net/Url.h"
+#include "platform/ui/Image.h"
+
+namespace platform {
+
+// Fetches pictures over HTTP(S) for image views. Main loop only.
+//
+// Each URL has at most one fetch at a time, shared by everyone who asks for
+// it while it runs; it runs on its own session's background thread, where the
+// body is decoded as well, so the main loop only hands the finished picture
+// over. Pictures are kept in a memory cache bounded by their pixel bytes,
+// least recently used first out. A failed fetch, a status other than 200 or
+// a body that is not a picture ends the request without a word: URLs may
+// carry secrets, so they never reach a log line or an error text.
+class RemoteImageLoader {
+ public:
+  using Completion = std::function<void(const ImageRef& image)>;
+  using RequestId = std::uint64_t;
+
+  struct Configuration {
+    // Pixel bytes of cached pictures; a picture larger than this is handed over but not kept.
+    std::size_t cacheBytes = 32u * 1024u * 1024u;
+    HttpSessionConfiguration http;
+  };
+
+  // The loader image views use.
+  static RemoteImageLoader& shared();
+
+  explicit RemoteImageLoader(Configuration configuration);
+  RemoteImageLoader() : RemoteImageLoader(Configuration{}) {}
+  ~RemoteImageLoader();
+  RemoteImageLoader(const RemoteImageLoader&) = delete;
+  RemoteImageLoader& operator=(const RemoteImageLoader&) = delete;
+
+  // Asks for the picture at `url`; returns at once. `completion` runs later on
+  // the main loop with the picture, never from inside this call, and never
+  // when the picture cannot be had or the request was cancelled first.
+  RequestId load(const Url& url, Completion completion);
+  // Drops a request: its completion will not run. Unknown ids are ignored.
+  void cancel(RequestId id);
+
+  // Pixel bytes held by the cache now.
+  std::size_t cachedBytes() const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace platform
