@@ -2,8 +2,9 @@
 
 namespace app {
 
-// Registers the app's classes that interface files name, so that "Main" and
-// the view files can build them. Idempotent; hosts call it before launch.
+// Registers the app's classes with the platform's class registry under the
+// names the interface files use. Runs before the first file is loaded; a
+// second call changes nothing.
 void registerAppClasses();
 
 }  // namespace app

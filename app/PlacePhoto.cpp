@@ -1,17 +1,38 @@
 #include "app/PlacePhoto.h"
 
+#include <filesystem>
+
+#include "app/PanelColor.h"
+#include "platform/core/ResourceBundle.h"
 #include "platform/net/Url.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
 
 namespace app {
 
-void showPlacePhoto(platform::ImageView& view, const std::string& imageUrl) {
-  auto placeholder = platform::Image::named(kPlaceholderImage);
+namespace {
+
+// The placeholder, read once per resource folder: every label, panel and
+// window shows the same picture, and reading the file for each would cost
+// more than the rest of building a label. Main thread only.
+platform::ImageRef placeholderImage() {
+  static std::filesystem::path root;
+  static platform::ImageRef image;
+  const auto& current = platform::ResourceBundle::main().root();
+  if (!image || root != current) {
+    root = current;
+    image = platform::Image::named(kPlaceholderImage);
+  }
+  return image;
+}
+
+}  // namespace
+
+void showPlacePhoto(platform::ImageView& imageView, const std::string& imageUrl) {
+  imageView.layer()->setCornerRadius(kPanelCornerRadius);
+  auto placeholder = placeholderImage();
   if (const auto url = platform::Url::parse(imageUrl)) {
-    view.loadRemoteImage(*url, std::move(placeholder));
+    imageView.loadRemoteImage(*url, std::move(placeholder));
   } else {
-    view.setImage(std::move(placeholder));
+    imageView.setImage(std::move(placeholder));
   }
 }
 

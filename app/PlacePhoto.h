@@ -2,19 +2,17 @@
 
 #include <string>
 
-namespace platform {
-class ImageView;
-}
+#include "platform/ui/ImageView.h"
 
 namespace app {
 
-// Name of the image shown until a place's photo arrives, and in place of one
-// that cannot be had.
+// The image resource shown until a place's photo arrives, and for places
+// without one.
 inline constexpr const char* kPlaceholderImage = "Placeholder";
 
-// Shows the photo at `imageUrl` in `view` through the image loader, behind the
-// placeholder; an address that is no valid URL, the empty one included, gets
-// the placeholder alone and no request. Main thread only.
-void showPlacePhoto(platform::ImageView& view, const std::string& imageUrl);
+// Shows the photo at `imageUrl` in `imageView`, behind the placeholder, with
+// the rounded corners of the place panels. A text that makes no valid URL,
+// the empty one included, leaves the placeholder alone and fetches nothing.
+void showPlacePhoto(platform::ImageView& imageView, const std::string& imageUrl);
 
 }  // namespace app

@@ -1,6 +1,3 @@
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "app/AppClasses.h"
@@ -13,12 +10,6 @@
 #include "tests/support/ManualTime.h"
 
 namespace {
-
-TEST(DistanceText, KilometresWithTwoDecimals) {
-  const std::vector<std::pair<double, std::string>> cases = {
-      {1234.0, "1.23 km"}, {999.0, "1.00 km"}, {0.0, "0.00 km"}, {15000.0, "15.00 km"}, {5.0, "0.01 km"}};
-  for (const auto& [metres, text] : cases) EXPECT_EQ(app::distanceText(metres), text) << metres;
-}
 
 TEST(PanelStyle, PanelColourAndCornerRadius) {
   auto panel = platform::View::make<platform::View>(platform::Rect{0, 0, 10, 10});

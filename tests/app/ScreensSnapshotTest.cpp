@@ -1,0 +1,103 @@
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/AppClasses.h"
+#include "app/InfoView.h"
+#include "app/PanelColor.h"
+#include "app/Place.h"
+#include "app/PlaceLabel.h"
+#include "app/PlacePhoto.h"
+#include "platform/render/HeadlessHost.h"
+#include "platform/render/Snapshot.h"
+#include "tests/app/Outlets.h"
+#include "tests/support/ManualTime.h"
+
+using testing_support::connected;
+
+namespace {
+
+using platform::Color;
+using platform::Rect;
+
+// Snapshots at scale 2 go to the test's output folder, for people to look at.
+std::filesystem::path snapshotFolder() {
+  const char* dir = std::getenv("PF_TEST_TMPDIR");
+  auto folder = std::filesystem::path(dir ? dir : "/tmp") / "screens";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// `panel` on a backdrop of `colour`, 12 points of margin around it.
+std::shared_ptr<platform::View> onBackdrop(const std::shared_ptr<platform::View>& panel, Color colour) {
+  auto backdrop =
+      platform::View::make<platform::View>(Rect{0, 0, panel->frame().width() + 24, panel->frame().height() + 24});
+  backdrop->setBackgroundColor(colour);
+  panel->setFrame({{12, 12}, panel->frame().size});
+  backdrop->addSubview(panel);
+  return backdrop;
+}
+
+// The colour at point `at` of a scale-2 picture.
+Color colourAt(const platform::Image& image, platform::Point at) {
+  return image.pixelAt(static_cast<int>(at.x * 2), static_cast<int>(at.y * 2));
+}
+
+TEST(ScreensSnapshot, HomeScreenInItsNavigationController) {
+  app::registerAppClasses();
+  platform::HeadlessHost host;
+  platform::Application::Configuration configuration;
+  configuration.mainInterfaceFile = "Main";
+  ASSERT_FALSE(host.launch(nullptr, configuration));
+  auto picture = host.snapshot();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->pixelWidth(), 750);
+  EXPECT_EQ(picture->pixelHeight(), 1334);
+  EXPECT_FALSE(platform::Snapshot::writePng(*picture, snapshotFolder() / "home.png"));
+  // The grid's grey between the cells, below the bar.
+  Color grey = colourAt(*picture, {5, 50});
+  EXPECT_NEAR(grey.red, 252 / 255.0, 0.01);
+}
+
+class PanelSnapshot : public testing_support::ManualTimeTest {
+ protected:
+  void SetUp() override {
+    ManualTimeTest::SetUp();
+    app::registerAppClasses();
+  }
+};
+
+TEST_F(PanelSnapshot, ARPlaceLabelOverACameraGrey) {
+  auto place = std::make_shared<app::Place>();
+  place->placeName = "Monmouth Coffee Company Covent Garden";
+  place->rating = 4.4;
+  place->setDistanceFromUser(1234);
+  auto label = app::makePlaceLabel(place, nullptr);
+  auto scene = onBackdrop(label, Color{0.55, 0.6, 0.58, 1.0});
+  auto picture = platform::Snapshot::render(*scene, 2.0);
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(platform::Snapshot::writePng(*picture, snapshotFolder() / "annotation-view.png"));
+  Color corner = colourAt(*picture, {12.2, 12.2});
+  EXPECT_NEAR(corner.red, 0.55, 0.02) << "rounded corner shows the backdrop";
+}
+
+TEST_F(PanelSnapshot, InfoPanelFilledAsTheDetailScreenFillsIt) {
+  auto panel = platform::View::make<app::InfoView>()->loadView();
+  ASSERT_TRUE(panel);
+  panel->setBackgroundColor(app::panelColor());
+  panel->layer()->setCornerRadius(app::kPanelCornerRadius);
+  connected(panel->lblTitle)->setText("St Thomas' Hospital");
+  connected(panel->lblAddress)->setText("Address: Westminster Bridge Road, London");
+  connected(panel->lblPhoneNumber)->setText("Phone Num: 020 7188 7188");
+  connected(panel->lblWebsite)->setText("Website: https://www.guysandstthomas.nhs.uk/");
+  connected(panel->lblOpen)->setText("Open");
+  app::showPlacePhoto(*connected(panel->imagePlace), "");
+  auto scene = onBackdrop(panel, Color::fromBytes(232, 228, 218));
+  auto picture = platform::Snapshot::render(*scene, 2.0);
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(platform::Snapshot::writePng(*picture, snapshotFolder() / "info-view.png"));
+}
+
+}  // namespace
