@@ -29,11 +29,12 @@ platform::ImageRef placeholderImage() {
 void showPlacePhoto(platform::ImageView& imageView, const std::string& imageUrl) {
   imageView.layer()->setCornerRadius(kPanelCornerRadius);
   auto placeholder = placeholderImage();
-  if (const auto url = platform::Url::parse(imageUrl)) {
-    imageView.loadRemoteImage(*url, std::move(placeholder));
-  } else {
+  auto url = platform::Url::parse(imageUrl);
+  if (!url) {
     imageView.setImage(std::move(placeholder));
+    return;
   }
+  imageView.loadRemoteImage(*url, std::move(placeholder));
 }
 
 }  // namespace app

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,9 +12,16 @@
 #include "app/PlaceLabel.h"
 #include "platform/core/Console.h"
 #include "platform/core/ResourceBundle.h"
+#include "platform/net/HttpSession.h"
+#include "platform/net/PercentEncoding.h"
+#include "platform/render/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "tests/app/Outlets.h"
+#include "tests/app/TestSettings.h"
 #include "tests/support/ManualTime.h"
+#include "tests/support/RealTimeLoop.h"
+#include "tools/places-standin/FixturePlaces.h"
+#include "tools/places-standin/PlacesStandin.h"
 
 using testing_support::connected;
 
@@ -78,6 +86,12 @@ TEST_F(PlaceLabel, ShowsThePlaceOnTheRoundedPanel) {
   EXPECT_DOUBLE_EQ(stars->rating(), 4.6);
   auto photo = connected(label->imagePlace);
   EXPECT_EQ(photo->layer()->cornerRadius(), 4.0);
+
+  // A picture of the label with its photo, for people to look at.
+  const char* dir = std::getenv("PF_TEST_TMPDIR");
+  const auto folder = std::filesystem::path(dir ? dir : "/tmp") / "screens";
+  std::filesystem::create_directories(folder);
+  EXPECT_FALSE(platform::Snapshot::writePng(*label, folder / "annotation-view-photo.png", 2.0));
 }
 
 TEST_F(PlaceLabel, APhotoTextThatMakesNoUrlShowsThePlaceholder) {
@@ -171,6 +185,48 @@ TEST_F(PlaceLabel, TheDelegateIsHeldWithoutOwnershipSoAScreenAndItsLastLabelDoNo
   screen.reset();
   EXPECT_TRUE(watch.expired());
   EXPECT_TRUE(label.expired());
+}
+
+class PlaceLabelPhoto : public testing_support::RealTimeLoopTest {
+ protected:
+  void SetUp() override {
+    RealTimeLoopTest::SetUp();
+    app::registerAppClasses();
+    standin::StandinOptions options;
+    options.apiKey = testing_support::kTestKey;
+    service = std::make_unique<standin::PlacesStandin>(options);
+    ASSERT_TRUE(service->start().ok());
+  }
+  void TearDown() override {
+    EXPECT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+    service.reset();
+    RealTimeLoopTest::TearDown();
+  }
+  std::unique_ptr<standin::PlacesStandin> service;
+};
+
+TEST_F(PlaceLabelPhoto, ThePhotoReplacesThePlaceholderWhenItArrives) {
+  const auto& fixture = standin::fixturePlaces().front();
+  ASSERT_FALSE(fixture.photoReferences.empty());
+  const std::string url = service->origin() + "/maps/api/place/photo?maxwidth=400&photoreference=" +
+                          platform::percentEncodedQueryValue(fixture.photoReferences.front()) +
+                          "&sensor=false&key=" + testing_support::kTestKey;
+  auto host = Object::make<LabelHost>();
+  auto label = app::makePlaceLabel(makePlace(700, url), host);
+  auto photo = connected(label->imagePlace);
+  const auto placeholder = photo->image();
+  ASSERT_TRUE(placeholder) << "the placeholder at once";
+  EXPECT_EQ(placeholder->pixelWidth(), 160);
+  ASSERT_TRUE(runMainLoopUntil([&] { return photo->image() != placeholder; }));
+  ASSERT_TRUE(photo->image());
+  EXPECT_NE(photo->image()->pixelWidth(), 160);
+  EXPECT_EQ(photo->layer()->cornerRadius(), 4.0);
+
+  // A picture of the label with its photo, for people to look at.
+  const char* dir = std::getenv("PF_TEST_TMPDIR");
+  const auto folder = std::filesystem::path(dir ? dir : "/tmp") / "screens";
+  std::filesystem::create_directories(folder);
+  EXPECT_FALSE(platform::Snapshot::writePng(*label, folder / "annotation-view-photo.png", 2.0));
 }
 
 }  // namespace

@@ -59,6 +59,14 @@ TEST(ScreensSnapshot, HomeScreenInItsNavigationController) {
   // The grid's grey between the cells, below the bar.
   Color grey = colourAt(*picture, {5, 50});
   EXPECT_NEAR(grey.red, 252 / 255.0, 0.01);
+
+  // Turned to landscape: four to a row.
+  ASSERT_TRUE(host.application().rotate(platform::InterfaceOrientation::landscapeLeft, false));
+  host.advance(0.0);
+  auto landscape = host.snapshot();
+  ASSERT_TRUE(landscape);
+  EXPECT_EQ(landscape->pixelWidth(), 1334);
+  EXPECT_FALSE(platform::Snapshot::writePng(*landscape, snapshotFolder() / "home-landscape.png"));
 }
 
 class PanelSnapshot : public testing_support::ManualTimeTest {
