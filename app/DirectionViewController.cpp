@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/InfoView.h"
+#include "app/MarkerIcon.h"
 #include "app/MyMarker.h"
 #include "app/PanelStyle.h"
 #include "app/PlacePhoto.h"
@@ -76,7 +77,7 @@ void DirectionViewController::showDirection() {
 
   auto marker = std::make_shared<MyMarker>();
   marker->setPosition(destination);
-  marker->setIcon(platform::Image::named(searchKey));
+  marker->setIcon(markerIcon(searchKey));
   marker->setMap(map);
   tappedMarker = marker;
 

@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "app/DirectionViewController.h"
 #include "app/MarkerCustomInfo.h"
+#include "app/MarkerIcon.h"
 #include "app/NearbyResults.h"
 #include "app/PanelStyle.h"
 #include "app/PlaceLabel.h"
@@ -128,7 +129,7 @@ void ViewController::parseNearbyPlaces(const std::optional<JsonDictionary>& answ
 
 void ViewController::addMarker(double latitude, double longitude, std::shared_ptr<Place> found) {
   auto marker = std::make_shared<MyMarker>();
-  auto icon = platform::Image::named(searchKey);
+  auto icon = markerIcon(searchKey);
   marker->setPosition({latitude, longitude});
   marker->place = std::move(found);
   marker->setIcon(std::move(icon));

@@ -98,6 +98,16 @@ platform::Point centreInWindow(const platform::View& view) {
   return {frame.midX(), frame.midY()};
 }
 
+// Whether `view` or a view inside it is a label reading `text`.
+bool showsText(const platform::View& view, const std::string& text) {
+  const auto* label = dynamic_cast<const platform::Label*>(&view);
+  if (label && label->text() == text) return true;
+  for (const auto& subview : view.subviews()) {
+    if (showsText(*subview, text)) return true;
+  }
+  return false;
+}
+
 class Flow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -150,10 +160,7 @@ TEST_F(Flow, FromTheHomeGridThroughMarkersAndARLabelsToTheDetailScreens) {
   // Tap "Cafe".
   std::shared_ptr<platform::View> cafeCell;
   for (const auto& cell : home->collectionView.lock()->visibleCells()) {
-    for (const auto& subview : cell->subviews()) {
-      auto label = std::dynamic_pointer_cast<platform::Label>(subview);
-      if (label && label->text() == "Cafe") cafeCell = cell;
-    }
+    if (showsText(*cell, "Cafe")) cafeCell = cell;
   }
   ASSERT_NE(cafeCell, nullptr);
   host.tap(centreInWindow(*cafeCell));
