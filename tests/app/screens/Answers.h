@@ -52,11 +52,11 @@ inline std::string nearbyAnswer(const std::vector<ResultSpec>& results) {
   return nlohmann::json{{"status", "OK"}, {"results", list}}.dump();
 }
 
-// A route answer of the route service with one route through `points`.
-inline std::string routeAnswer(const std::vector<platform::Coordinate>& points) {
-  return nlohmann::json{{"code", "Ok"},
-                        {"routes", nlohmann::json::array({{{"geometry", platform::polyline::encode(points)}}})}}
-      .dump();
+// A route answer of the route service with one route through each list of points, in order.
+inline std::string routeAnswer(const std::vector<std::vector<platform::Coordinate>>& routes) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& points : routes) list.push_back({{"geometry", platform::polyline::encode(points)}});
+  return nlohmann::json{{"code", "Ok"}, {"routes", list}}.dump();
 }
 
 inline bool startsWith(const std::string& text, const std::string& prefix) {

@@ -54,7 +54,7 @@ class DirectionScreenTest : public screens_test::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     answers.details = detailsAnswer({{"formatted_phone_number", "020 7946 0000"}, {"website", "https://cafe.test/"}});
-    answers.route = screens_test::routeAnswer(kRoute);
+    answers.route = screens_test::routeAnswer({kRoute});
   }
 
   // The detail screen from the main interface file, shown for `place`.

@@ -286,6 +286,17 @@ TEST_F(MapScreenTest, AMarkerWithoutAPlaceIsRememberedButChangesNeitherPlaceNorW
   EXPECT_EQ(textOf(screen->customInfoWindow->lblTitle), "A");
 }
 
+TEST_F(MapScreenTest, WithoutItsInfoWindowAMarkerTapStillChoosesThePlace) {
+  searchFinds({{"A", {51.511, -0.134}}});
+  screen->customInfoWindow.reset();
+  const auto marker = map->markers().front();
+  EXPECT_FALSE(screen->mapViewDidTap(*map, marker));
+  EXPECT_EQ(screen->tappedMarker, marker);
+  EXPECT_EQ(screen->place, screen->places.front());
+  screen->mapViewDidChange(*map, map->camera());
+  screen->mapViewDidTapAt(*map, {0.0, 0.0});
+}
+
 TEST_F(MapScreenTest, TheComponentGetsAnEmptyWindowOfItsOwn) {
   auto marker = std::make_shared<platform::Marker>();
   const auto first = screen->mapViewMarkerInfoWindow(*map, marker);
@@ -319,10 +330,11 @@ TEST_F(MapScreenTest, IdleMovesAndTheLocationButtonTurnTheDotOnAndClearTheSelect
   }
 }
 
-TEST_F(MapScreenTest, TheTestRouteIsDrawnRedFourPointsWide) {
+TEST_F(MapScreenTest, OnlyTheFirstTestRouteIsDrawnRedFourPointsWide) {
   const std::vector<platform::Coordinate> points = {{62.62690, 29.69553}, {62.615, 29.72}, {62.60593, 29.74943}};
+  const std::vector<platform::Coordinate> other = {{62.62690, 29.69553}, {62.60593, 29.74943}};
   ServiceAnswers answers;
-  answers.route = screens_test::routeAnswer(points);
+  answers.route = screens_test::routeAnswer({points, other});
   screens_test::ScreenService::shared().answerWith(answers);
   screen->showDirection(nullptr);
   settle();
