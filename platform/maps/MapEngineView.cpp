@@ -79,7 +79,16 @@ void MapEngineView::endMove() {
 }
 
 void MapEngineView::changeCamera(const MapCamera& camera) {
-  camera_ = held(camera);
+  // A value that is not a number would leave nothing to draw (and cairo's
+  // context unusable for the rest of the frame): such fields keep their value.
+  MapCamera next = camera_;
+  if (std::isfinite(camera.latitude) && std::isfinite(camera.longitude)) {
+    next.latitude = camera.latitude;
+    next.longitude = camera.longitude;
+  }
+  if (std::isfinite(camera.zoom)) next.zoom = camera.zoom;
+  if (std::isfinite(camera.heading)) next.heading = camera.heading;
+  camera_ = held(next);
   placeInfoWindow();
   setNeedsDisplay();
   mapDidChangeCamera();
@@ -137,6 +146,11 @@ void MapEngineView::attach(const std::shared_ptr<Marker>& marker) {
 void MapEngineView::detach(const Marker& marker) {
   if (selected_.get() == &marker) setSelectedMarker(nullptr);
   std::erase_if(markers_, [&](const auto& m) { return m.get() == &marker; });
+  setNeedsDisplay();
+}
+
+void MapEngineView::markerChanged(const Marker& marker) {
+  if (selected_.get() == &marker) placeInfoWindow();
   setNeedsDisplay();
 }
 

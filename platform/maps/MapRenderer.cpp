@@ -259,7 +259,8 @@ void MapRenderer::drawPolylines(cairo_t* cr, const Scene& scene) {
       Point a = previous;
       Point b = next;
       previous = next;
-      if (!clipSegment(a, b, box)) {
+      const bool finite = std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
+      if (!finite || !clipSegment(a, b, box)) {
         open = false;
         continue;
       }
@@ -337,7 +338,7 @@ void MapRenderer::drawMarkers(cairo_t* cr, const Scene& scene) {
   const Rect view{{0.0, 0.0}, projection.viewSize()};
   auto drawOne = [&](const Marker& marker) {
     const Rect rect = pictureRect(marker, projection.pointForCoordinate(marker.position()));
-    if (!rect.intersects(view)) return;
+    if (!rect.intersects(view)) return;  // also when the position is not a number
     paintOnDevicePixels(cr, marker.icon() ? *marker.icon() : pin(), rect);
   };
   for (const auto& marker : *scene.markers) {
