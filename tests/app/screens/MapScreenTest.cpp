@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,30 @@ TEST_F(MapScreenTest, TheSearchAnswerLetsGoOfTheScreenOnTheMainLoop) {
   searchFinds({{"Only", {51.511, -0.134}}});
   screen.reset();
   EXPECT_TRUE(watch.expired());
+}
+
+// Records the thread it is destroyed on.
+class WatchedMapScreen : public app::ViewController {
+ public:
+  explicit WatchedMapScreen(std::thread::id* where) : destroyedOn(where) {}
+  ~WatchedMapScreen() override { *destroyedOn = std::this_thread::get_id(); }
+  std::thread::id* destroyedOn;
+};
+
+TEST_F(MapScreenTest, ASearchThatEndsWithoutAnAnswerLetsGoOfTheScreenOnTheMainThread) {
+  std::thread::id destroyedOn;
+  {
+    auto watched = platform::Object::make<WatchedMapScreen>(&destroyedOn);
+    watched->locationManager = std::make_shared<platform::LocationManager>(device);
+    watched->setView(platform::View::make<platform::View>(screens_test::kPhoneScreen));
+    watched->viewDidLoad();
+    // The peer answers 404: the handler is dropped on the HTTP thread uncalled.
+    watched->locationManagerDidUpdateLocations(*watched->locationManager, {fixWithAccuracy(10.0)});
+  }
+  ASSERT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+  EXPECT_EQ(destroyedOn, std::thread::id());
+  loop().drain();
+  EXPECT_EQ(destroyedOn, std::this_thread::get_id());
 }
 
 TEST_F(MapScreenTest, AMarkerTapFillsTheWindowAndPutsIt100PointsAboveTheMarker) {
