@@ -90,7 +90,7 @@ void MapEngineView::changeCamera(const MapCamera& camera) {
   if (std::isfinite(camera.heading)) next.heading = camera.heading;
   camera_ = held(next);
   placeInfoWindow();
-  setNeedsDisplay();
+  contentChanged();
   mapDidChangeCamera();
 }
 
@@ -137,32 +137,37 @@ void MapEngineView::animationFrame() {
 
 // Markers, lines and the selection.
 
+void MapEngineView::contentChanged() {
+  ++contentVersion_;
+  setNeedsDisplay();
+}
+
 void MapEngineView::attach(const std::shared_ptr<Marker>& marker) {
   marker->map_ = weakAs<MapEngineView>();
   markers_.push_back(marker);
-  setNeedsDisplay();
+  contentChanged();
 }
 
 void MapEngineView::detach(const Marker& marker) {
   if (selected_.get() == &marker) setSelectedMarker(nullptr);
   std::erase_if(markers_, [&](const auto& m) { return m.get() == &marker; });
-  setNeedsDisplay();
+  contentChanged();
 }
 
 void MapEngineView::markerChanged(const Marker& marker) {
   if (selected_.get() == &marker) placeInfoWindow();
-  setNeedsDisplay();
+  contentChanged();
 }
 
 void MapEngineView::attach(const std::shared_ptr<Polyline>& polyline) {
   polyline->map_ = weakAs<MapEngineView>();
   polylines_.push_back(polyline);
-  setNeedsDisplay();
+  contentChanged();
 }
 
 void MapEngineView::detach(const Polyline& polyline) {
   std::erase_if(polylines_, [&](const auto& p) { return p.get() == &polyline; });
-  setNeedsDisplay();
+  contentChanged();
 }
 
 std::shared_ptr<Marker> MapEngineView::markerAtPoint(Point point) const {
@@ -184,7 +189,7 @@ void MapEngineView::setSelectedMarker(std::shared_ptr<Marker> marker) {
     infoWindow_.reset();
   }
   selected_ = std::move(marker);
-  setNeedsDisplay();
+  contentChanged();
 }
 
 std::shared_ptr<View> MapEngineView::infoWindowForMarker(const std::shared_ptr<Marker>& marker) {
@@ -246,10 +251,10 @@ void MapEngineView::setMyLocationEnabled(bool enabled) {
   if (enabled) {
     std::weak_ptr<MapEngineView> weak = weakAs<MapEngineView>();
     myLocationSource_ = MyLocationSource::create(locationDevice_ ? locationDevice_ : Device::main(), [weak] {
-      if (auto self = weak.lock()) self->setNeedsDisplay();
+      if (auto self = weak.lock()) self->contentChanged();
     });
   }
-  setNeedsDisplay();
+  contentChanged();
 }
 
 LocationRef MapEngineView::myLocation() const {
@@ -273,7 +278,7 @@ void MapEngineView::setTileSource(std::shared_ptr<TileSource> source) {
   stopListeningToTiles();
   tileSource_ = std::move(source);
   listenToTiles();
-  setNeedsDisplay();
+  contentChanged();
 }
 
 void MapEngineView::listenToTiles() {
@@ -321,6 +326,7 @@ void MapEngineView::draw(const Rect& /*rect*/) {
   scene.compassButton = compassButtonFrame();
   scene.tilesVersion = tilesVersion_;
   scene.moving = move_.has_value();
+  scene.contentVersion = contentVersion_;
   context->save();
   // Bounds coordinates are the view's own; the content offset plays no part on a map.
   context->translate(bounds().x(), bounds().y());

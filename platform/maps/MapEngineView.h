@@ -140,6 +140,8 @@ class MapEngineView : public View {
   }
   void attach(const std::shared_ptr<Marker>& marker);
   void detach(const Marker& marker);
+  // Something drawn changed: the picture kept of an idle map is drawn anew.
+  void contentChanged();
   // A marker on this map moved or changed its picture.
   void markerChanged(const Marker& marker);
   void attach(const std::shared_ptr<Polyline>& polyline);
@@ -181,7 +183,8 @@ class MapEngineView : public View {
 
   std::shared_ptr<TileSource> tileSource_;
   std::optional<TileSource::ListenerId> tileListener_;
-  std::uint64_t tilesVersion_ = 0;  // counts tiles that arrived
+  std::uint64_t tilesVersion_ = 0;    // counts tiles that arrived
+  std::uint64_t contentVersion_ = 0;  // counts changes of what is drawn
   std::unique_ptr<MapRenderer> renderer_;
 
   // Touch tracking: one finger pans; two quick taps zoom in.
