@@ -1,9 +1,11 @@
 #include "app/AppClasses.h"
 
 #include "app/AnnotationView.h"
+#include "app/DirectionViewController.h"
 #include "app/HomeCell.h"
 #include "app/HomeViewController.h"
 #include "app/InfoView.h"
+#include "app/MarkerCustomInfo.h"
 #include "app/VerticalTopAlignLabel.h"
 #include "app/ViewController.h"
 #include "platform/ui/ClassRegistry.h"
@@ -16,12 +18,14 @@ void registerAppClasses() {
   // the same name: the app's files mean the map screen by it.
   registry.add<HomeViewController>("HomeViewController");
   registry.add<ViewController>("ViewController");
+  registry.add<DirectionViewController>("DirectionViewController");
   // Views.
   registry.add<HomeCell>("HomeCell");
   registry.add("AnnotationView", [](platform::Decoder& decoder) -> std::shared_ptr<platform::Object> {
     return ar::ARAnnotationView::makeFromDecoder<AnnotationView>(decoder);
   });
   registry.add<InfoView>("InfoView");
+  registry.add<MarkerCustomInfo>("MarkerCustomInfo");
   registry.add<VerticalTopAlignLabel>("VerticalTopAlignLabel");
 }
 

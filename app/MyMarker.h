@@ -3,15 +3,17 @@
 #include <memory>
 
 #include "app/Place.h"
-#include "platform/geo/Coordinate.h"
+#include "platform/maps/Marker.h"
 
 namespace app {
 
-// A place's marker on the map screen: its position and the place it stands
-// for (owned: the marker keeps its place alive).
-class MyMarker {
+// A marker of the map screens with the place it stands for (owned: the
+// marker keeps its place alive). The map screen gives each found place one;
+// the detail screen's destination marker carries none.
+class MyMarker : public platform::Marker {
  public:
-  platform::Coordinate position;
+  MyMarker() = default;
+
   std::shared_ptr<Place> place;
 };
 

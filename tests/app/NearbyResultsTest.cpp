@@ -186,7 +186,7 @@ TEST_F(MapScreenPlaces, PlacesArriveOnTheMainQueueInAnswerOrderEachWithItsMarker
     EXPECT_EQ(screen->markers()[i]->place, screen->places[i]);
     EXPECT_EQ(screen->places[i]->curLocation, search);
   }
-  EXPECT_EQ(screen->markers()[1]->position, (platform::Coordinate{51.52, -0.14}));
+  EXPECT_EQ(screen->markers()[1]->position(), (platform::Coordinate{51.52, -0.14}));
 
   screen->parseNearbyPlaces(std::nullopt, search);
   loop().drain();
