@@ -98,6 +98,8 @@ TEST_F(PlacesLoaderTest, EachAnswerIsHandledAsTheFailureTableSays) {
     std::vector<std::string> detailsLog;
   };
   const std::string object = R"({"result":{"website":"https://w.example/"},"status":"OK"})";
+  // An object 70 000 levels deep: well under the body limit, far over the nesting limit.
+  const std::string deep = "{\"a\":" + std::string(70000, '[') + std::string(70000, ']') + "}";
   const Row rows[] = {
       {"connection refused", std::nullopt, false, false, {"<error>"}, {"<error>"}},
       {"404 with an object", LoopbackHttpServer::Reply{404, object}, false, false, {}, {}},
@@ -105,6 +107,7 @@ TEST_F(PlacesLoaderTest, EachAnswerIsHandledAsTheFailureTableSays) {
       {"200 with an array", LoopbackHttpServer::Reply{200, "[1,2]"}, false, false, {}, {"5 bytes"}},
       {"200 with a string", LoopbackHttpServer::Reply{200, "\"x\""}, false, false, {}, {"3 bytes"}},
       {"200 with an object", LoopbackHttpServer::Reply{200, object}, true, true, {object}, {"57 bytes"}},
+      {"200 nested too deeply", LoopbackHttpServer::Reply{200, deep}, true, false, {}, {"140006 bytes"}},
   };
   const std::string refusedOrigin = "http://127.0.0.1:" + std::to_string(testing_support::closedLoopbackPort());
   for (const auto& row : rows) {
