@@ -58,7 +58,7 @@ void complete(Request request, const std::string& key, const PlacesLoader::Handl
     return;
   }
   if (!json.value().is_object()) return;
-  if (request == Request::nearby) platform::Console::line(withoutKeyValue(platform::jsonText(json.value()), key));
+  if (request == Request::nearby) platform::Console::line(platform::jsonText(withoutKey(json.value(), key)));
   if (handler) handler(std::move(json).value().get<JsonDictionary>(), std::nullopt);
 }
 

@@ -10,6 +10,7 @@
 #include "app/PlacesLoader.h"
 #include "platform/core/Console.h"
 #include "platform/net/HttpSession.h"
+#include "platform/net/JsonSerialization.h"
 #include "platform/net/Reachability.h"
 #include "platform/widgets/ProgressDisplay.h"
 #include "tests/app/TestSettings.h"
@@ -236,6 +237,38 @@ TEST(KeyRedaction, LeavesOutTheValueOfEveryKeyParameterAndTheKeyItself) {
             "https://h/p?key=&b=2 and url=https://h/q?x=1&key=}");
   EXPECT_EQ(app::withoutKeyValue("monkey=3 hotkey=k3y-value", key), "monkey=3 hotkey=");
   EXPECT_EQ(app::withoutKeyValue("no key here", key), "no key here");
+}
+
+TEST(KeyRedaction, CopiesNestedInsideEachOtherLeaveNoKeyBehind) {
+  const std::string key = testing_support::kTestKey;
+  const std::string twice = key.substr(0, 10) + key + key.substr(10);
+  const std::string thrice = key.substr(0, 20) + twice + key.substr(20);
+  for (const std::string& text : {twice, thrice, "a" + twice + "&key=" + thrice + "b", key + key}) {
+    EXPECT_EQ(app::withoutKey(text, key).find(key), std::string::npos) << text;
+    EXPECT_EQ(app::withoutKeyValue(text, key).find(key), std::string::npos) << text;
+  }
+  EXPECT_EQ(app::withoutKey("a" + thrice + "b", key), "ab");
+}
+
+TEST_F(PlacesLoaderTest, LoggedAnswerIsTheAnswersJsonWithOnlyTheKeyTakenOut) {
+  const std::string key = testing_support::kTestKey;
+  const std::string twice = key.substr(0, 5) + key + key.substr(5);
+  const nlohmann::json answer = {
+      {"results", {{{"icon", "https://h/i?x=1&key=" + key + "&b=\"q\""}, {"name", "say \"key=1\" and ," + twice}}}},
+      {"note" + key, "key=\\\"}"},
+      {"status", "OK"}};
+  server.answer({200, answer.dump()});
+  nearby();
+  finish();
+  ASSERT_TRUE(calls.take());
+  const auto lines = console.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  const auto logged = platform::parseJson(lines[1]);
+  ASSERT_TRUE(logged.ok()) << lines[1];
+  EXPECT_EQ(logged.value(),
+            (nlohmann::json{{"results", {{{"icon", "https://h/i?x=1&key=&b=\"q\""}, {"name", "say \"key=1\" and ,"}}}},
+                            {"note", "key=\\\"}"},
+                            {"status", "OK"}}));
 }
 
 }  // namespace
