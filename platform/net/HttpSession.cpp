@@ -155,11 +155,17 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
       curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
       curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
       curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+      // Once on https, a redirect may not take the request (and the key in
+      // its URL) back into the clear.
+      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR,
+                       request->url.text().starts_with("https:") ? "https" : "http,https");
       curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
       curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
       curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
       curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+      if (!configuration_.certificateAuthoritiesFile.empty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, configuration_.certificateAuthoritiesFile.c_str());
+      }
       curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
       curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, seconds(configuration_.timeoutIntervalForRequest));
       curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);

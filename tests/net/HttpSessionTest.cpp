@@ -93,6 +93,40 @@ TEST(HttpSession, SelfSignedCertificateFailsAsATransportError) {
             "An SSL error has occurred and a secure connection to the server cannot be made.");
 }
 
+TEST(HttpSession, RedirectsFromHttpsMayNotLeadToHttp) {
+  const auto folder = testing_support::makeTestFolder("redirects");
+  std::filesystem::path certificate;
+  std::filesystem::path key;
+  ASSERT_TRUE(testing_support::writeSelfSignedCertificate(folder, certificate, key));
+  LoopbackHttpServer secure(certificate, key);
+  LoopbackHttpServer plain;
+  secure.answerWith([&](const std::string& target) {
+    if (target.starts_with("/to-plain"))
+      return LoopbackHttpServer::Reply{302, "", "text/plain", plain.origin() + "/landed"};
+    if (target == "/to-secure") return LoopbackHttpServer::Reply{302, "", "text/plain", secure.origin() + "/landed"};
+    return LoopbackHttpServer::Reply{200, "secure " + target};
+  });
+  plain.answerWith([&](const std::string& target) {
+    if (target == "/to-secure") return LoopbackHttpServer::Reply{302, "", "text/plain", secure.origin() + "/landed"};
+    return LoopbackHttpServer::Reply{200, "plain " + target};
+  });
+  platform::HttpSessionConfiguration configuration;
+  configuration.certificateAuthoritiesFile = certificate.string();
+
+  const auto downgraded = fetch(secure.origin() + "/to-plain?key=k", configuration);
+  ASSERT_TRUE(downgraded);
+  EXPECT_FALSE(downgraded->response);
+  ASSERT_TRUE(downgraded->error);
+  EXPECT_TRUE(plain.targets().empty());
+
+  for (const auto& [from, body] : {std::pair{secure.origin(), "secure /landed"}, {plain.origin(), "secure /landed"}}) {
+    const auto followed = fetch(from + "/to-secure", configuration);
+    ASSERT_TRUE(followed && followed->response) << from;
+    EXPECT_EQ(followed->body, body);
+  }
+  EXPECT_EQ(plain.targets(), std::vector<std::string>{"/to-secure"});
+}
+
 TEST(HttpSession, BodyOverTheLimitFailsInsteadOfFillingMemory) {
   LoopbackHttpServer server;
   server.answer({200, std::string(4096, 'x'), "text/plain"});
