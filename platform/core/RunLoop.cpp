@@ -24,11 +24,13 @@ RunLoop::RunLoop() : clock_(std::make_shared<SystemClock>()), mainThread_(std::t
 RunLoop::~RunLoop() = default;
 
 void RunLoop::reset(std::shared_ptr<Clock> clock) {
+  std::deque<Task> dropped;  // destroyed outside the lock: what they hold may post
   {
     std::lock_guard lock(postMutex_);
-    posted_.clear();
+    dropped.swap(posted_);
     stopRequested_ = false;
   }
+  dropped.clear();
   for (auto& scheduled : timers_) scheduled.timer->invalidate();
   timers_.clear();
   for (auto& link : links_) link->invalidate();

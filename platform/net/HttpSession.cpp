@@ -7,6 +7,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/core/RunLoop.h"
+
 namespace platform {
 
 namespace {
@@ -131,6 +133,16 @@ void HttpSession::get(const Url& url, Completion completion) {
   worker_ = std::thread(&HttpSession::runRequests, this, shared_from_this());
 }
 
+void HttpSession::complete(Request request, std::optional<std::string> body, std::optional<HttpResponse> response,
+                           std::optional<Error> error) {
+  Completion completion = std::move(request.completion);
+  completion(std::move(body), std::move(response), std::move(error));
+  // What the completion holds (a screen, say) must not die on this thread:
+  // its last reference goes to the main loop, where views live.
+  RunLoop::main().post([held = std::move(completion)] {});
+  requestFinished();
+}
+
 void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
   for (;;) {
     std::optional<Request> request;
@@ -183,9 +195,8 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
                   {{Error::kDescriptionKey, failureSentence(code, transfer.overLimit)},
                    {"detail", detail[0] != '\0' ? std::string(detail) : std::string(curl_easy_strerror(code))},
                    {"url", request->url.text()}}};
-      request->completion(std::nullopt, std::nullopt, std::move(error));
+      complete(std::move(*request), std::nullopt, std::nullopt, std::move(error));
       request.reset();
-      requestFinished();
       continue;
     }
 
@@ -198,10 +209,8 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
     curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
     if (contentType != nullptr) response.contentType = contentType;
     easy.reset();
-    request->completion(std::move(transfer.body), std::move(response), std::nullopt);
-    // The completion and what it holds are released before the request counts as finished.
+    complete(std::move(*request), std::move(transfer.body), std::move(response), std::nullopt);
     request.reset();
-    requestFinished();
   }
   // Dropping the last reference here ends the session on this thread.
   self.reset();

@@ -21,9 +21,10 @@ inline constexpr const char* kHttpErrorDomain = "HTTP";
 
 // An HTTP client session on libcurl. Requests run one after another on the
 // session's own background thread; each reports exactly once, on that thread,
-// through its completion. HTTPS peers are checked against the system's
-// certificate authorities and the host name, and redirects are followed
-// within http and https only.
+// through its completion, whose last reference then goes to the main run
+// loop, so that nothing it holds is destroyed off the main thread. HTTPS peers
+// are checked against the system's certificate authorities and the host name;
+// redirects are followed within http and https, and never from https to http.
 //
 // A session keeps itself alive while it has requests to run, so a caller may
 // start a request and drop the session at once.
@@ -58,6 +59,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   explicit HttpSession(HttpSessionConfiguration configuration) : configuration_(configuration) {}
   void runRequests(std::shared_ptr<HttpSession> self);
+  static void complete(Request request, std::optional<std::string> body, std::optional<HttpResponse> response,
+                       std::optional<Error> error);
 
   HttpSessionConfiguration configuration_;
   std::mutex mutex_;

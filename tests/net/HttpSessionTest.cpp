@@ -8,6 +8,7 @@
 #include "platform/net/HttpSession.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Mailbox.h"
+#include "tests/support/ManualTime.h"
 
 namespace {
 
@@ -151,6 +152,34 @@ TEST(HttpSession, SilentServerTimesOutAfterTheRequestInterval) {
   release.set_value();
   ASSERT_TRUE(outcome && outcome->error);
   EXPECT_EQ(outcome->error->description(), "The request timed out.");
+}
+
+// Records the thread on which it is destroyed.
+struct Witness {
+  explicit Witness(testing_support::Mailbox<std::thread::id>& box) : destroyedOn(box) {}
+  ~Witness() { destroyedOn.put(std::this_thread::get_id()); }
+  Witness(const Witness&) = delete;
+  Witness& operator=(const Witness&) = delete;
+  testing_support::Mailbox<std::thread::id>& destroyedOn;
+};
+
+class HttpSessionOnTheMainLoop : public testing_support::ManualTimeTest {};
+
+TEST_F(HttpSessionOnTheMainLoop, WhatACompletionHoldsIsReleasedOnTheMainLoop) {
+  LoopbackHttpServer server;
+  const std::string refused = "http://127.0.0.1:" + std::to_string(testing_support::closedLoopbackPort());
+  for (const std::string& origin : {server.origin(), refused}) {
+    testing_support::Mailbox<std::thread::id> destroyedOn;
+    testing_support::Mailbox<bool> completed;
+    platform::HttpSession::make()->get(
+        *platform::Url::parse(origin + "/held"),
+        [&completed, witness = std::make_shared<Witness>(destroyedOn)](auto...) { completed.put(true); });
+    ASSERT_TRUE(completed.take());
+    ASSERT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+    EXPECT_EQ(destroyedOn.size(), 0u) << origin;
+    loop().drain();
+    EXPECT_EQ(destroyedOn.take(0.0), std::this_thread::get_id()) << origin;
+  }
 }
 
 TEST(HttpSession, RequestsOfOneSessionRunInOrderOnOneThread) {
