@@ -35,10 +35,22 @@ void RunLoop::reset(std::shared_ptr<Clock> clock) {
   timers_.clear();
   for (auto& link : links_) link->invalidate();
   links_.clear();
-  clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>();
+  {
+    std::lock_guard lock(clockMutex_);
+    clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>();
+  }
   manualClock_ = dynamic_cast<ManualClock*>(clock_.get());
   mainThread_ = std::this_thread::get_id();
   nextFrameIndex_ = 0;
+}
+
+double RunLoop::now() const {
+  std::shared_ptr<Clock> clock;
+  {
+    std::lock_guard lock(clockMutex_);
+    clock = clock_;
+  }
+  return clock->now();
 }
 
 void RunLoop::post(Task task) {
