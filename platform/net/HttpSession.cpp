@@ -18,16 +18,19 @@ void initialiseCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Requests of all sessions that have not finished their completion yet.
+// Requests of all sessions that have not finished their completion yet, and
+// session threads that have not finished their last step.
 struct InFlight {
   std::mutex mutex;
   std::condition_variable idle;
   std::size_t count = 0;
 };
 
+// Never destroyed: a detached session thread may still signal it while the
+// program exits.
 InFlight& inFlight() {
-  static InFlight state;
-  return state;
+  static auto* state = new InFlight;
+  return *state;
 }
 
 void requestStarted() {
@@ -35,13 +38,12 @@ void requestStarted() {
   ++inFlight().count;
 }
 
+// Signalled under the lock, so a waiter cannot return, and its caller go on
+// to tear things down, while the signal is still being sent.
 void requestFinished() {
   auto& state = inFlight();
-  {
-    std::lock_guard lock(state.mutex);
-    --state.count;
-  }
-  state.idle.notify_all();
+  std::lock_guard lock(state.mutex);
+  if (--state.count == 0) state.idle.notify_all();
 }
 
 struct Transfer {
@@ -130,6 +132,7 @@ void HttpSession::get(const Url& url, Completion completion) {
   // A worker that ran out of requests has stopped, or is about to.
   if (worker_.joinable()) worker_.join();
   workerRunning_ = true;
+  requestStarted();  // the thread counts until its very last step
   worker_ = std::thread(&HttpSession::runRequests, this, shared_from_this());
 }
 
@@ -214,6 +217,7 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
   }
   // Dropping the last reference here ends the session on this thread.
   self.reset();
+  requestFinished();
 }
 
 }  // namespace platform

@@ -46,8 +46,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   const HttpSessionConfiguration& configuration() const { return configuration_; }
 
-  // Waits until no request of any session is queued, running or completing;
-  // false when `timeoutSeconds` passed first. For hosts that shut down and
+  // Waits until no request of any session is queued, running or completing
+  // and every session thread has dropped its session; false when
+  // `timeoutSeconds` passed first. For hosts that shut down and
   // for tests of requests that end without a visible trace.
   static bool waitUntilIdle(double timeoutSeconds);
 

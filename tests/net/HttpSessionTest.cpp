@@ -182,6 +182,21 @@ TEST_F(HttpSessionOnTheMainLoop, WhatACompletionHoldsIsReleasedOnTheMainLoop) {
   }
 }
 
+TEST(HttpSession, IdleMeansEverySessionThreadHasLetGoOfItsSession) {
+  LoopbackHttpServer server;
+  for (int i = 0; i < 20; ++i) {
+    auto mailbox = std::make_unique<testing_support::Mailbox<bool>>();
+    auto session = platform::HttpSession::make();
+    const std::weak_ptr<platform::HttpSession> watched = session;
+    session->get(*platform::Url::parse(server.origin() + "/x"), [box = mailbox.get()](auto...) { box->put(true); });
+    session.reset();
+    ASSERT_TRUE(mailbox->take());
+    mailbox.reset();  // at once: the session thread may not touch it any more
+    ASSERT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+    EXPECT_TRUE(watched.expired()) << i;
+  }
+}
+
 TEST(HttpSession, RequestsOfOneSessionRunInOrderOnOneThread) {
   LoopbackHttpServer server;
   server.answerWith([](const std::string& target) { return LoopbackHttpServer::Reply{200, target}; });
