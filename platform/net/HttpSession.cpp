@@ -2,9 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/RunLoop.h"
@@ -93,6 +95,17 @@ std::string failureSentence(CURLcode code, bool overLimit) {
   }
 }
 
+// The scheme's case does not matter: "HTTPS://" is https too.
+bool isHttps(const Url& url) {
+  constexpr std::string_view kScheme = "https:";
+  const std::string& text = url.text();
+  if (text.size() < kScheme.size()) return false;
+  for (std::size_t i = 0; i < kScheme.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != kScheme[i]) return false;
+  }
+  return true;
+}
+
 long seconds(double value) {
   return value < 1.0 ? 1L : static_cast<long>(value);
 }
@@ -172,8 +185,7 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
       curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
       // Once on https, a redirect may not take the request (and the key in
       // its URL) back into the clear.
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR,
-                       request->url.text().starts_with("https:") ? "https" : "http,https");
+      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(request->url) ? "https" : "http,https");
       curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
       curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
       curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);

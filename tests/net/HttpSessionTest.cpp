@@ -114,10 +114,13 @@ TEST(HttpSession, RedirectsFromHttpsMayNotLeadToHttp) {
   platform::HttpSessionConfiguration configuration;
   configuration.certificateAuthoritiesFile = certificate.string();
 
-  const auto downgraded = fetch(secure.origin() + "/to-plain?key=k", configuration);
-  ASSERT_TRUE(downgraded);
-  EXPECT_FALSE(downgraded->response);
-  ASSERT_TRUE(downgraded->error);
+  const std::string upperCase = "HTTPS" + secure.origin().substr(5);
+  for (const auto& origin : {secure.origin(), upperCase}) {
+    const auto downgraded = fetch(origin + "/to-plain?key=k", configuration);
+    ASSERT_TRUE(downgraded) << origin;
+    EXPECT_FALSE(downgraded->response) << origin;
+    EXPECT_TRUE(downgraded->error) << origin;
+  }
   EXPECT_TRUE(plain.targets().empty());
 
   for (const auto& [from, body] : {std::pair{secure.origin(), "secure /landed"}, {plain.origin(), "secure /landed"}}) {
