@@ -6,10 +6,8 @@
 #include "app/Place.h"
 #include "platform/core/Console.h"
 #include "platform/core/DoubleText.h"
-#include "platform/net/HttpSession.h"
 #include "platform/net/JsonSerialization.h"
 #include "platform/net/PercentEncoding.h"
-#include "platform/net/Reachability.h"
 #include "platform/widgets/ProgressDisplay.h"
 
 namespace app {
@@ -17,15 +15,6 @@ namespace app {
 namespace {
 
 enum class Request { nearby, details };
-
-// Only an answer the network says is unreachable shows the status; when no
-// test can be made, nothing is shown.
-void reportReachability() {
-  const auto reachable = platform::Reachability::internetReachable();
-  if (reachable.has_value() && !*reachable) {
-    platform::ProgressDisplay::shared().showError(PlacesLoader::kNoInternetStatus);
-  }
-}
 
 // The error's full text, as the platform writes an error object.
 std::string errorText(const platform::Error& error) {
@@ -58,18 +47,36 @@ void complete(Request request, const std::string& key, const PlacesLoader::Handl
     return;
   }
   if (!json.value().is_object()) return;
-  if (request == Request::nearby) platform::Console::line(withoutKeyValue(platform::jsonText(json.value()), key));
+  if (request == Request::nearby) platform::Console::line(platform::jsonText(withoutKey(json.value(), key)));
   if (handler) handler(std::move(json).value().get<JsonDictionary>(), std::nullopt);
 }
 
-void send(Request request, const platform::Url& url, const std::string& key, PlacesLoader::Handler handler) {
-  platform::HttpSession::make()->get(
-      url, [request, key, handler = std::move(handler)](auto body, auto response, auto error) {
-        complete(request, key, handler, body, response, error);
-      });
+}  // namespace
+
+PlacesLoader::Get PlacesLoader::newSession() {
+  return [session = platform::HttpSession::make()](const platform::Url& url,
+                                                   platform::HttpSession::Completion completion) {
+    session->get(url, std::move(completion));
+  };
 }
 
-}  // namespace
+void PlacesLoader::showOnProgressDisplay(const std::string& status) {
+  platform::ProgressDisplay::shared().showError(status);
+}
+
+// Only an answer the network says is unreachable shows the status; when no
+// test can be made, nothing is shown.
+void PlacesLoader::reportReachability() const {
+  const auto reachable = collaborators.internetReachable();
+  if (reachable.has_value() && !*reachable) collaborators.showErrorStatus(kNoInternetStatus);
+}
+
+void PlacesLoader::send(bool nearby, const platform::Url& url, const std::string& key, Handler handler) const {
+  const Request request = nearby ? Request::nearby : Request::details;
+  collaborators.makeSession()(url, [request, key, handler = std::move(handler)](auto body, auto response, auto error) {
+    complete(request, key, handler, body, response, error);
+  });
+}
 
 void PlacesLoader::loadNearbyPlaces(const platform::LocationRef& location, std::int64_t radius,
                                     const std::string& types, Handler handler) const {
@@ -83,7 +90,7 @@ void PlacesLoader::loadNearbyPlaces(const platform::LocationRef& location, std::
   const auto url = platform::Url::parse(withoutKey + key);
   if (!url) return;
   platform::Console::line(withoutKeyValue(withoutKey, key));
-  send(Request::nearby, *url, key, std::move(handler));
+  send(true, *url, key, std::move(handler));
 }
 
 void PlacesLoader::loadPlaceDetails(const Place& place, Handler handler) const {
@@ -93,7 +100,7 @@ void PlacesLoader::loadPlaceDetails(const Place& place, Handler handler) const {
   reportReachability();
   const auto url = platform::Url::parse(text);
   if (!url) return;
-  send(Request::details, *url, key, std::move(handler));
+  send(false, *url, key, std::move(handler));
 }
 
 }  // namespace app

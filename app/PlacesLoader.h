@@ -10,6 +10,9 @@
 #include "app/JsonDictionary.h"
 #include "platform/core/Error.h"
 #include "platform/geo/Location.h"
+#include "platform/net/HttpSession.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/Url.h"
 
 namespace app {
 
@@ -28,6 +31,20 @@ class PlacesLoader {
  public:
   using Handler = std::function<void(std::optional<JsonDictionary> answer, std::optional<platform::Error> error)>;
 
+  // One GET of a session: reports once through the completion.
+  using Get = std::function<void(const platform::Url& url, platform::HttpSession::Completion completion)>;
+  // What a request needs around it. Production uses the defaults: a new
+  // HttpSession per request, the platform's reachability test and the
+  // shared progress display; tests give fakes.
+  struct Collaborators {
+    // A new session for one request.
+    std::function<Get()> makeSession = &newSession;
+    // Whether the internet can be reached; absent when no test can be made.
+    std::function<std::optional<bool>()> internetReachable = &platform::Reachability::internetReachable;
+    // Shows an error status text.
+    std::function<void(const std::string& status)> showErrorStatus = &showOnProgressDisplay;
+  };
+
   // Status text shown when the network is unreachable at the start.
   static constexpr const char* kNoInternetStatus = "No Internet Connection.";
 
@@ -39,6 +56,14 @@ class PlacesLoader {
 
   // Base of the request URLs, ending in "/".
   std::string apiURL = AppSettings::current().apiURL();
+  Collaborators collaborators;
+
+ private:
+  static Get newSession();
+  static void showOnProgressDisplay(const std::string& status);
+
+  void reportReachability() const;
+  void send(bool nearby, const platform::Url& url, const std::string& key, Handler handler) const;
 };
 
 }  // namespace app

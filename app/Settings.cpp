@@ -8,6 +8,7 @@
 
 #include "app/ServiceAddress.h"
 #include "platform/core/ResourceBundle.h"
+#include "platform/net/JsonSerialization.h"
 
 namespace app {
 
@@ -76,14 +77,15 @@ platform::Result<Settings> Settings::load(const std::filesystem::path& file) {
   std::stringstream text;
   text << in.rdbuf();
 
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& error) {
-    // The parser's own message quotes the text around the fault, which may
-    // be the key: only the position is given.
-    return problem(file, "is not valid JSON (at byte " + std::to_string(error.byte) + ")");
+  // Only the fault's position is given: text around it may be the key.
+  auto parsed = platform::parseJson(text.str());
+  if (!parsed) {
+    const auto& info = parsed.error().userInfo;
+    const auto byte = info.find("byte");
+    return problem(file, byte != info.end() ? "is not valid JSON (at byte " + byte->second + ")"
+                                            : "is not valid JSON (nested too deeply)");
   }
+  const nlohmann::json json = std::move(parsed).value();
   if (!json.is_object()) return problem(file, "must hold a JSON object");
 
   for (const auto& item : json.items()) {

@@ -8,6 +8,7 @@
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/SyntheticCamera.h"
 #include "platform/capture/V4l2Camera.h"
+#include "platform/net/JsonSerialization.h"
 
 namespace platform {
 
@@ -21,8 +22,9 @@ Error scenarioError(const std::string& text) {
 
 Result<CameraScenario> CameraScenario::parse(std::string_view json, const std::filesystem::path& folder,
                                              Kind defaultKind) {
-  const auto document = nlohmann::json::parse(json, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) return scenarioError("the scenario is not a JSON object");
+  const auto parsed = parseJson(json);
+  if (!parsed || !parsed.value().is_object()) return scenarioError("the scenario is not a JSON object");
+  const auto& document = parsed.value();
   CameraScenario scenario;
   scenario.kind = defaultKind;
   const auto entry = document.find("camera");

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <atomic>
+
 namespace platform {
 
 // Source of time for the run loop and everything that reads "now".
-// Wall time is for dates; monotonic time orders timers and frames.
+// Wall time is for dates; monotonic time orders timers and frames. Both may
+// be read from any thread.
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -29,17 +32,18 @@ class ManualClock final : public Clock {
 
   explicit ManualClock(double epoch = kDefaultEpoch) : epoch_(epoch) {}
 
-  double now() const override { return epoch_ + elapsed_; }
-  double monotonic() const override { return elapsed_; }
+  double now() const override { return epoch_ + elapsed_.load(); }
+  double monotonic() const override { return elapsed_.load(); }
 
-  // Moves monotonic time to `seconds`; earlier values are ignored.
+  // Moves monotonic time to `seconds`; earlier values are ignored. Main
+  // thread only.
   void setMonotonic(double seconds) {
-    if (seconds > elapsed_) elapsed_ = seconds;
+    if (seconds > elapsed_.load()) elapsed_.store(seconds);
   }
 
  private:
   double epoch_;
-  double elapsed_ = 0.0;
+  std::atomic<double> elapsed_ = 0.0;
 };
 
 }  // namespace platform

@@ -24,19 +24,33 @@ RunLoop::RunLoop() : clock_(std::make_shared<SystemClock>()), mainThread_(std::t
 RunLoop::~RunLoop() = default;
 
 void RunLoop::reset(std::shared_ptr<Clock> clock) {
+  std::deque<Task> dropped;  // destroyed outside the lock: what they hold may post
   {
     std::lock_guard lock(postMutex_);
-    posted_.clear();
+    dropped.swap(posted_);
     stopRequested_ = false;
   }
+  dropped.clear();
   for (auto& scheduled : timers_) scheduled.timer->invalidate();
   timers_.clear();
   for (auto& link : links_) link->invalidate();
   links_.clear();
-  clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>();
+  {
+    std::lock_guard lock(clockMutex_);
+    clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>();
+  }
   manualClock_ = dynamic_cast<ManualClock*>(clock_.get());
   mainThread_ = std::this_thread::get_id();
   nextFrameIndex_ = 0;
+}
+
+double RunLoop::now() const {
+  std::shared_ptr<Clock> clock;
+  {
+    std::lock_guard lock(clockMutex_);
+    clock = clock_;
+  }
+  return clock->now();
 }
 
 void RunLoop::post(Task task) {

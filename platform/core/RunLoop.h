@@ -18,7 +18,8 @@ class DisplayLink;
 class ManualClock;
 
 // The main run loop. It owns all view, AR and tracking state: everything but
-// post() must be called on the main thread (the thread that last reset it).
+// post() and now() must be called on the main thread (the thread that last
+// reset it).
 //
 // Timing rules: posted tasks run first, in the order they were posted; then
 // timers and delayed tasks by deadline, ties in the order they were
@@ -50,7 +51,9 @@ class RunLoop {
   void addDisplayLink(std::shared_ptr<DisplayLink> link);
 
   Clock& clock() const { return *clock_; }
-  double now() const { return clock_->now(); }
+  // Thread-safe: wall time by the loop's clock, for dating what other
+  // threads make (a location read from a web answer).
+  double now() const;
   // Display frames per second.
   static constexpr double kFrameRate = 60.0;
   bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
@@ -89,6 +92,7 @@ class RunLoop {
   bool runOneDue(double time);
   void runFrame(double frameTime);
 
+  mutable std::mutex clockMutex_;  // guards clock_ for now() on other threads
   std::shared_ptr<Clock> clock_;
   ManualClock* manualClock_ = nullptr;
   std::thread::id mainThread_;

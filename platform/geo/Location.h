@@ -19,7 +19,7 @@ class Location {
   static constexpr double kDefaultVerticalAccuracy = -1.0;
 
   // A location at `coordinate`, altitude 0, default accuracies, dated now
-  // (by the main run loop's clock).
+  // by the main run loop's clock. Any thread may make one.
   static LocationRef make(Coordinate coordinate);
   static LocationRef make(Coordinate coordinate, double altitude, double horizontalAccuracy, double verticalAccuracy,
                           double timestamp);

@@ -2,11 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
+#include "platform/core/RunLoop.h"
 #include "platform/net/ResponseHeaders.h"
 
 namespace platform {
@@ -18,16 +21,19 @@ void initialiseCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Requests of all sessions that have not finished their completion yet.
+// Requests of all sessions that have not finished their completion yet, and
+// session threads that have not finished their last step.
 struct InFlight {
   std::mutex mutex;
   std::condition_variable idle;
   std::size_t count = 0;
 };
 
+// Never destroyed: a detached session thread may still signal it while the
+// program exits.
 InFlight& inFlight() {
-  static InFlight state;
-  return state;
+  static auto* state = new InFlight;
+  return *state;
 }
 
 void requestStarted() {
@@ -35,13 +41,12 @@ void requestStarted() {
   ++inFlight().count;
 }
 
+// Signalled under the lock, so a waiter cannot return, and its caller go on
+// to tear things down, while the signal is still being sent.
 void requestFinished() {
   auto& state = inFlight();
-  {
-    std::lock_guard lock(state.mutex);
-    --state.count;
-  }
-  state.idle.notify_all();
+  std::lock_guard lock(state.mutex);
+  if (--state.count == 0) state.idle.notify_all();
 }
 
 struct Transfer {
@@ -91,6 +96,17 @@ std::string failureSentence(CURLcode code, bool overLimit) {
   }
 }
 
+// The scheme's case does not matter: "HTTPS://" is https too.
+bool isHttps(const Url& url) {
+  constexpr std::string_view kScheme = "https:";
+  const std::string& text = url.text();
+  if (text.size() < kScheme.size()) return false;
+  for (std::size_t i = 0; i < kScheme.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != kScheme[i]) return false;
+  }
+  return true;
+}
+
 long seconds(double value) {
   return value < 1.0 ? 1L : static_cast<long>(value);
 }
@@ -130,7 +146,18 @@ void HttpSession::get(const Url& url, Completion completion) {
   // A worker that ran out of requests has stopped, or is about to.
   if (worker_.joinable()) worker_.join();
   workerRunning_ = true;
+  requestStarted();  // the thread counts until its very last step
   worker_ = std::thread(&HttpSession::runRequests, this, shared_from_this());
+}
+
+void HttpSession::complete(Request request, std::optional<std::string> body, std::optional<HttpResponse> response,
+                           std::optional<Error> error) {
+  Completion completion = std::move(request.completion);
+  completion(std::move(body), std::move(response), std::move(error));
+  // What the completion holds (a screen, say) must not die on this thread:
+  // its last reference goes to the main loop, where views live.
+  RunLoop::main().post([held = std::move(completion)] {});
+  requestFinished();
 }
 
 void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
@@ -157,11 +184,16 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
       curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
       curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
       curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+      // Once on https, a redirect may not take the request (and the key in
+      // its URL) back into the clear.
+      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(request->url) ? "https" : "http,https");
       curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
       curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
       curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
       curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+      if (!configuration_.certificateAuthoritiesFile.empty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, configuration_.certificateAuthoritiesFile.c_str());
+      }
       curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
       curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, seconds(configuration_.timeoutIntervalForRequest));
       curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -180,9 +212,8 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
                   {{Error::kDescriptionKey, failureSentence(code, transfer.overLimit)},
                    {"detail", detail[0] != '\0' ? std::string(detail) : std::string(curl_easy_strerror(code))},
                    {"url", request->url.text()}}};
-      request->completion(std::nullopt, std::nullopt, std::move(error));
+      complete(std::move(*request), std::nullopt, std::nullopt, std::move(error));
       request.reset();
-      requestFinished();
       continue;
     }
 
@@ -196,13 +227,12 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
     curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
     if (contentType != nullptr) response.contentType = contentType;
     easy.reset();
-    request->completion(std::move(transfer.body), std::move(response), std::nullopt);
-    // The completion and what it holds are released before the request counts as finished.
+    complete(std::move(*request), std::move(transfer.body), std::move(response), std::nullopt);
     request.reset();
-    requestFinished();
   }
   // Dropping the last reference here ends the session on this thread.
   self.reset();
+  requestFinished();
 }
 
 }  // namespace platform

@@ -21,9 +21,10 @@ inline constexpr const char* kHttpErrorDomain = "HTTP";
 
 // An HTTP client session on libcurl. Requests run one after another on the
 // session's own background thread; each reports exactly once, on that thread,
-// through its completion. HTTPS peers are checked against the system's
-// certificate authorities and the host name, and redirects are followed
-// within http and https only.
+// through its completion, whose last reference then goes to the main run
+// loop, so that nothing it holds is destroyed off the main thread. HTTPS peers
+// are checked against the system's certificate authorities and the host name;
+// redirects are followed within http and https, and never from https to http.
 //
 // A session keeps itself alive while it has requests to run, so a caller may
 // start a request and drop the session at once.
@@ -45,8 +46,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   const HttpSessionConfiguration& configuration() const { return configuration_; }
 
-  // Waits until no request of any session is queued, running or completing;
-  // false when `timeoutSeconds` passed first. For hosts that shut down and
+  // Waits until no request of any session is queued, running or completing
+  // and every session thread has dropped its session; false when
+  // `timeoutSeconds` passed first. For hosts that shut down and
   // for tests of requests that end without a visible trace.
   static bool waitUntilIdle(double timeoutSeconds);
 
@@ -58,6 +60,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   explicit HttpSession(HttpSessionConfiguration configuration) : configuration_(configuration) {}
   void runRequests(std::shared_ptr<HttpSession> self);
+  static void complete(Request request, std::optional<std::string> body, std::optional<HttpResponse> response,
+                       std::optional<Error> error);
 
   HttpSessionConfiguration configuration_;
   std::mutex mutex_;

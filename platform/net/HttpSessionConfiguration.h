@@ -17,6 +17,10 @@ struct HttpSessionConfiguration {
   double timeoutIntervalForResource = 7.0 * 24.0 * 3600.0;
   // Bodies larger than this fail the request instead of filling memory.
   std::size_t maximumBodyBytes = 64u * 1024u * 1024u;
+  // A PEM file of certificate authorities trusted instead of the system's,
+  // for hosts and tests that serve HTTPS with a certificate of their own;
+  // empty: the system's authorities.
+  std::string certificateAuthoritiesFile;
 };
 
 }  // namespace platform

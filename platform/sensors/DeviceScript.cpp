@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/JsonSerialization.h"
+
 namespace platform {
 namespace {
 
@@ -88,8 +90,9 @@ DeviceScript::Event eventFrom(const json& value, std::size_t index) {
 }  // namespace
 
 Result<DeviceScript> DeviceScript::parse(std::string_view text) {
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) return errorFor("the scenario is not valid JSON");
+  auto parsed = parseJson(text);
+  if (!parsed) return errorFor("the scenario is not valid JSON");
+  const json root = std::move(parsed).value();
   if (!root.is_object()) return errorFor("the scenario is not a JSON object");
   try {
     DeviceScript script;

@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "platform/core/ResourceBundle.h"
+#include "platform/net/JsonSerialization.h"
 #include "platform/ui/ActionTable.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/CollectionView.h"
@@ -44,10 +46,12 @@ Result<std::shared_ptr<const json>> InterfaceBuilder::read(const std::string& na
   auto path = ResourceBundle::main().pathForResource(name, "json");
   if (!path) return error(kMissingFile, name, "", "no such file in the resources");
   std::ifstream in(*path);
-  auto parsed = std::make_shared<json>(json::parse(in, nullptr, false));
-  if (parsed->is_discarded()) return error(kMalformed, name, "", "not valid JSON");
-  if (!parsed->is_object()) return error(kMalformed, name, "", "the file is not a JSON object");
-  return std::shared_ptr<const json>(parsed);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = parseJson(text.str());
+  if (!parsed) return error(kMalformed, name, "", "not valid JSON");
+  if (!parsed.value().is_object()) return error(kMalformed, name, "", "the file is not a JSON object");
+  return std::shared_ptr<const json>(std::make_shared<json>(std::move(parsed).value()));
 }
 
 InterfaceBuilder::InterfaceBuilder(std::string fileName, std::shared_ptr<Object> owner, bool awake)
@@ -79,6 +83,14 @@ Result<std::shared_ptr<Object>> InterfaceBuilder::buildOne(const json& item, con
 }
 
 Result<std::shared_ptr<Object>> InterfaceBuilder::build(const json& item, const std::string& path) {
+  struct Level {
+    int& depth;
+    explicit Level(int& d) : depth(++d) {}
+    ~Level() { --depth; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+  } level(depth_);
+  if (depth_ > kMaxNesting + 1) return fail(kMalformed, path, "items are nested too deeply");
   if (!item.is_object()) return fail(kMalformed, path, "expected an object");
   std::string name = path;
   if (item.contains("id")) {

@@ -30,6 +30,10 @@ class InterfaceBuilder {
     kBrokenAction = 6,
     kUnknownScreen = 7,
   };
+  // Deepest chain of subviews, gestures or cells below a top-level item; a
+  // deeper file is malformed (real screens need a dozen levels).
+  static constexpr int kMaxNesting = 64;
+
   static Error error(Code code, const std::string& file, const std::string& item, const std::string& problem);
   // The parsed file `name`.json of the main bundle.
   static Result<std::shared_ptr<const nlohmann::json>> read(const std::string& name);
@@ -75,6 +79,7 @@ class InterfaceBuilder {
   std::vector<std::shared_ptr<Object>> built_;
   std::vector<Outlet> outlets_;
   std::vector<Action> actions_;
+  int depth_ = 0;  // items being built, the current one included
 };
 
 }  // namespace platform

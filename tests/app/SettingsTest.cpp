@@ -43,6 +43,9 @@ TEST_F(SettingsTest, EachFaultGivesAMessageNamingFileAndProblemButNeverTheKey) {
       {"", "is not valid JSON (at byte 1)"},
       {R"({"placesAPIKey": ")" + key, "is not valid JSON"},  // cut off inside the key
       {R"({"placesAPIKey": ")" + key + R"(",})", "is not valid JSON"},
+      {R"({"placesAPIKey": ")" + key + R"(", "x": 1e400})" + origin, "is not valid JSON (at byte"},
+      {R"({"placesAPIKey": ")" + key + R"(", "x": )" + std::string(300, '[') + std::string(300, ']') + origin,
+       "is not valid JSON (nested too deeply)"},
       {"[\"" + key + "\"]", "must hold a JSON object"},
       {R"({"placesServiceOrigin": "http://127.0.0.1:8765"})", "\"placesAPIKey\" is missing"},
       {R"({"placesAPIKey": 12345)" + origin, "\"placesAPIKey\" must be a string"},

@@ -7,6 +7,7 @@
 
 #include "platform/core/DisplayLink.h"
 #include "platform/core/Timer.h"
+#include "platform/geo/Location.h"
 #include "tests/support/ManualTime.h"
 
 namespace {
@@ -116,6 +117,27 @@ TEST_F(RunLoopTest, PostsFromManyThreadsRunOnMainLoopInEachThreadsOrder) {
   for (const auto& list : seen) {
     ASSERT_EQ(list.size(), static_cast<std::size_t>(kPerThread));
     for (int i = 0; i < kPerThread; ++i) EXPECT_EQ(list[static_cast<std::size_t>(i)], i);
+  }
+}
+
+// A web answer's places are made, and dated, on the HTTP thread while the
+// main loop moves on.
+TEST_F(RunLoopTest, OtherThreadsDateLocationsWhileTheLoopAdvancesAndResets) {
+  const double start = now();
+  std::vector<double> stamps;
+  std::thread reader([&stamps] {
+    for (int i = 0; i < 2000; ++i) stamps.push_back(platform::Location::make({51.5, -0.12})->timestamp());
+  });
+  for (int i = 0; i < 1000; ++i) advance(0.01);
+  loop().reset(clock);
+  reader.join();
+  ASSERT_EQ(stamps.size(), 2000u);
+  for (std::size_t i = 0; i < stamps.size(); ++i) {
+    EXPECT_GE(stamps[i], start);
+    EXPECT_LE(stamps[i], now());
+    if (i > 0) {
+      EXPECT_GE(stamps[i], stamps[i - 1]);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/net/HttpSession.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Mailbox.h"
+#include "tests/support/ManualTime.h"
 
 namespace {
 
@@ -93,6 +94,43 @@ TEST(HttpSession, SelfSignedCertificateFailsAsATransportError) {
             "An SSL error has occurred and a secure connection to the server cannot be made.");
 }
 
+TEST(HttpSession, RedirectsFromHttpsMayNotLeadToHttp) {
+  const auto folder = testing_support::makeTestFolder("redirects");
+  std::filesystem::path certificate;
+  std::filesystem::path key;
+  ASSERT_TRUE(testing_support::writeSelfSignedCertificate(folder, certificate, key));
+  LoopbackHttpServer secure(certificate, key);
+  LoopbackHttpServer plain;
+  secure.answerWith([&](const std::string& target) {
+    if (target.starts_with("/to-plain"))
+      return LoopbackHttpServer::Reply{302, "", "text/plain", plain.origin() + "/landed"};
+    if (target == "/to-secure") return LoopbackHttpServer::Reply{302, "", "text/plain", secure.origin() + "/landed"};
+    return LoopbackHttpServer::Reply{200, "secure " + target};
+  });
+  plain.answerWith([&](const std::string& target) {
+    if (target == "/to-secure") return LoopbackHttpServer::Reply{302, "", "text/plain", secure.origin() + "/landed"};
+    return LoopbackHttpServer::Reply{200, "plain " + target};
+  });
+  platform::HttpSessionConfiguration configuration;
+  configuration.certificateAuthoritiesFile = certificate.string();
+
+  const std::string upperCase = "HTTPS" + secure.origin().substr(5);
+  for (const auto& origin : {secure.origin(), upperCase}) {
+    const auto downgraded = fetch(origin + "/to-plain?key=k", configuration);
+    ASSERT_TRUE(downgraded) << origin;
+    EXPECT_FALSE(downgraded->response) << origin;
+    EXPECT_TRUE(downgraded->error) << origin;
+  }
+  EXPECT_TRUE(plain.targets().empty());
+
+  for (const auto& [from, body] : {std::pair{secure.origin(), "secure /landed"}, {plain.origin(), "secure /landed"}}) {
+    const auto followed = fetch(from + "/to-secure", configuration);
+    ASSERT_TRUE(followed && followed->response) << from;
+    EXPECT_EQ(followed->body, body);
+  }
+  EXPECT_EQ(plain.targets(), std::vector<std::string>{"/to-secure"});
+}
+
 TEST(HttpSession, BodyOverTheLimitFailsInsteadOfFillingMemory) {
   LoopbackHttpServer server;
   server.answer({200, std::string(4096, 'x'), "text/plain"});
@@ -117,6 +155,49 @@ TEST(HttpSession, SilentServerTimesOutAfterTheRequestInterval) {
   release.set_value();
   ASSERT_TRUE(outcome && outcome->error);
   EXPECT_EQ(outcome->error->description(), "The request timed out.");
+}
+
+// Records the thread on which it is destroyed.
+struct Witness {
+  explicit Witness(testing_support::Mailbox<std::thread::id>& box) : destroyedOn(box) {}
+  ~Witness() { destroyedOn.put(std::this_thread::get_id()); }
+  Witness(const Witness&) = delete;
+  Witness& operator=(const Witness&) = delete;
+  testing_support::Mailbox<std::thread::id>& destroyedOn;
+};
+
+class HttpSessionOnTheMainLoop : public testing_support::ManualTimeTest {};
+
+TEST_F(HttpSessionOnTheMainLoop, WhatACompletionHoldsIsReleasedOnTheMainLoop) {
+  LoopbackHttpServer server;
+  const std::string refused = "http://127.0.0.1:" + std::to_string(testing_support::closedLoopbackPort());
+  for (const std::string& origin : {server.origin(), refused}) {
+    testing_support::Mailbox<std::thread::id> destroyedOn;
+    testing_support::Mailbox<bool> completed;
+    platform::HttpSession::make()->get(
+        *platform::Url::parse(origin + "/held"),
+        [&completed, witness = std::make_shared<Witness>(destroyedOn)](auto...) { completed.put(true); });
+    ASSERT_TRUE(completed.take());
+    ASSERT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+    EXPECT_EQ(destroyedOn.size(), 0u) << origin;
+    loop().drain();
+    EXPECT_EQ(destroyedOn.take(0.0), std::this_thread::get_id()) << origin;
+  }
+}
+
+TEST(HttpSession, IdleMeansEverySessionThreadHasLetGoOfItsSession) {
+  LoopbackHttpServer server;
+  for (int i = 0; i < 20; ++i) {
+    auto mailbox = std::make_unique<testing_support::Mailbox<bool>>();
+    auto session = platform::HttpSession::make();
+    const std::weak_ptr<platform::HttpSession> watched = session;
+    session->get(*platform::Url::parse(server.origin() + "/x"), [box = mailbox.get()](auto...) { box->put(true); });
+    session.reset();
+    ASSERT_TRUE(mailbox->take());
+    mailbox.reset();  // at once: the session thread may not touch it any more
+    ASSERT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+    EXPECT_TRUE(watched.expired()) << i;
+  }
 }
 
 TEST(HttpSession, RequestsOfOneSessionRunInOrderOnOneThread) {

@@ -42,6 +42,7 @@ void LoopbackHttpServer::start() {
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
     response.set_content(reply.body, reply.contentType.c_str());
+    if (!reply.location.empty()) response.set_header("Location", reply.location);
   });
   port_ = server_->bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });

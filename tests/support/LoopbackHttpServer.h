@@ -21,9 +21,17 @@ namespace testing_support {
 class LoopbackHttpServer {
  public:
   struct Reply {
-    int status = 200;
+    Reply(int statusCode = 200, std::string bodyText = {}, std::string type = "application/json",
+          std::string redirectTo = {})
+        : status(statusCode),
+          body(std::move(bodyText)),
+          contentType(std::move(type)),
+          location(std::move(redirectTo)) {}
+
+    int status;
     std::string body;
-    std::string contentType = "application/json";
+    std::string contentType;
+    std::string location;  // sent as the "Location" header when not empty
     std::vector<std::pair<std::string, std::string>> headers = {};  // sent as well
   };
   using Responder = std::function<Reply(const std::string& target)>;

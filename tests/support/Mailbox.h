@@ -13,11 +13,11 @@ namespace testing_support {
 template <typename T>
 class Mailbox {
  public:
+  // Signals under the lock: the taker may destroy the mailbox as soon as it
+  // has the value.
   void put(T value) {
-    {
-      std::lock_guard lock(mutex_);
-      values_.push_back(std::move(value));
-    }
+    std::lock_guard lock(mutex_);
+    values_.push_back(std::move(value));
     signal_.notify_all();
   }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/InterfaceBuilder.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -121,7 +122,17 @@ struct BrokenCase {
   const char* phrase;  // part of the description
 };
 
+// A file whose one object holds `depth` views, each the only subview of the one before.
+std::string nestedViews(int depth) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) text += R"({"class": "View", "subviews": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
 TEST_F(InterfaceFileTest, BrokenFilesGiveErrorsNamingFileAndItem) {
+  const std::string deepViews = nestedViews(platform::InterfaceBuilder::kMaxNesting + 2);
+  const std::string deeperThanJson = nestedViews(2000);
   const BrokenCase cases[] = {
       {"missing file", nullptr, 1, "", "no such file"},
       {"not JSON", "{\"objects\": [", 2, "", "not valid JSON"},
@@ -147,7 +158,11 @@ TEST_F(InterfaceFileTest, BrokenFilesGiveErrorsNamingFileAndItem) {
       {"subview that is no view",
        R"({"objects": [{"class": "View", "id": "v", "subviews": [{"class": "LongPressGestureRecognizer"}]}]})", 2, "v",
        "is not a view"},
+      {"subviews nested too deeply", deepViews.c_str(), 2, "", "nested too deeply"},
+      {"subviews nested deeper than JSON may be", deeperThanJson.c_str(), 2, "", "not valid JSON"},
   };
+  write("Nested", nestedViews(platform::InterfaceBuilder::kMaxNesting + 1));
+  EXPECT_TRUE(InterfaceFile::load("Nested")) << "the deepest nesting allowed";
   for (const auto& c : cases) {
     std::string name = std::string("Broken") + std::to_string(&c - cases);
     if (c.file != nullptr) write(name, c.file);
