@@ -108,6 +108,15 @@ bool WindowHost::processEvents() {
           window->sendTouch(TouchPhase::ended, {event.button.x / scale_, event.button.y / scale_}, now);
         }
         break;
+      case SDL_MOUSEWHEEL:
+        if (window) {
+          int x = 0;
+          int y = 0;
+          SDL_GetMouseState(&x, &y);
+          double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
+          window->sendScrollWheel({x / scale_, y / scale_}, flip * event.wheel.x, flip * event.wheel.y);
+        }
+        break;
       case SDL_WINDOWEVENT:
         // A minimised window is an app in the background, as on a phone.
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::shared().enterBackground();

@@ -24,7 +24,8 @@ struct KeyEvent {
 
 // Shows the application's key window in a desktop window (SDL2), drawn every
 // display frame on the real clock. Mouse press, drag and release are one
-// finger's touches; keys go to the key handler; minimising the window sends
+// finger's touches; the mouse wheel goes to the view under the pointer
+// (Window::sendScrollWheel); keys go to the key handler; minimising the window sends
 // the application to the background and restoring it brings it back; closing
 // the window ends run().
 // The window is the screen's size in points times the scale (2 on a display

@@ -1,5 +1,7 @@
 #include "platform/ui/ClassRegistry.h"
 
+#include "platform/maps/AnnotationMapView.h"
+#include "platform/maps/MapView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
@@ -30,6 +32,8 @@ ClassRegistry::ClassRegistry() {
   add<ViewController>("ViewController");
   add<NavigationController>("NavigationController");
   add<StarRatingView>("StarRatingView");
+  add<MapView>("MapView");
+  add<AnnotationMapView>("AnnotationMapView");
 }
 
 void ClassRegistry::add(const std::string& name, Constructor constructor) {

@@ -101,6 +101,11 @@ class View : public Responder {
   virtual std::shared_ptr<View> hitTest(Point point, const Event* event);
   virtual bool pointInside(Point point, const Event* event) const;
   std::shared_ptr<Responder> nextResponder() const override;
+  // A turn of the mouse wheel over the view at `location` (its coordinates):
+  // `deltaY` notches away from the user (negative towards), `deltaX` to the
+  // right. True when the view used it; the base does not, and the window then
+  // offers it to the view's parents.
+  virtual bool scrollWheel(Point /*location*/, double /*deltaX*/, double /*deltaY*/) { return false; }
 
   void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
   void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);

@@ -44,6 +44,12 @@ void Window::scheduleLayout() {
   });
 }
 
+void Window::sendScrollWheel(Point location, double deltaX, double deltaY) {
+  for (auto view = hitTest(location, nullptr); view; view = view->superview()) {
+    if (view->scrollWheel(view->convertPointFrom(location, nullptr), deltaX, deltaY)) return;
+  }
+}
+
 void Window::sendTouch(TouchPhase phase, Point location, double timestamp) {
   if (phase == TouchPhase::began) {
     if (active_) return;  // one finger at a time

@@ -29,6 +29,9 @@ class Window : public View {
   // view tree; the gesture recognisers of the hit view and of its ancestors see
   // each phase first, then the hit view (and its responder chain) does.
   void sendTouch(TouchPhase phase, Point location, double timestamp);
+  // A mouse-wheel turn from the host at `location` (window coordinates): the
+  // view under it, then its parents in turn, until one uses it.
+  void sendScrollWheel(Point location, double deltaX, double deltaY);
   bool isTracking() const { return active_.has_value(); }
   // Cancels the current touch in its view (a gesture recogniser has taken it).
   void cancelTouchesInView();

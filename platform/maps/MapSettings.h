@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+
+// What a map view offers the user besides the map itself.
+struct MapSettings {
+  bool myLocationButton = false;  // a button that moves the camera to the device's location
+  bool compassButton = false;     // a compass, shown while the map is turned, that turns it back to north
+  bool zoomGestures = true;       // double tap, mouse wheel and pinch zoom
+  bool rotateGestures = true;     // turning the map by gesture
+};
+
+}  // namespace platform

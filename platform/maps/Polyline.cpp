@@ -1,0 +1,36 @@
+#include "platform/maps/Polyline.h"
+
+#include "platform/maps/MapEngineView.h"
+
+namespace platform {
+
+void Polyline::changed() {
+  if (auto map = map_.lock()) map->setNeedsDisplay();
+}
+
+void Polyline::setPath(PathRef path) {
+  path_ = std::move(path);
+  changed();
+}
+
+void Polyline::setStrokeWidth(double points) {
+  strokeWidth_ = points;
+  changed();
+}
+
+void Polyline::setStrokeColor(const Color& color) {
+  strokeColor_ = color;
+  changed();
+}
+
+void Polyline::setMap(const std::shared_ptr<MapEngineView>& map) {
+  auto self = weak_from_this().lock();
+  if (!self) return;
+  auto current = map_.lock();
+  if (current == map) return;
+  if (current) current->detach(*this);
+  map_.reset();
+  if (map) map->attach(self);
+}
+
+}  // namespace platform
