@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppSettings.h"
+#include "ar/InterfaceClasses.h"
 #include "platform/core/ResourceBundle.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
@@ -22,6 +23,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   }
   AppSettings::install(std::move(settings).value());
 
+  ar::registerInterfaceClasses();
   platform::Application::Configuration configuration;
   configuration.mainInterfaceFile = kMainInterfaceFile;
   const auto failure =
