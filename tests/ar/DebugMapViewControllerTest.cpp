@@ -23,7 +23,8 @@
 #include "platform/ui/Decoder.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "tests/ar/ARViewFixture.h"
-#include "tests/ar/StreetTileSource.h"
+#include "tests/maps/MapPictures.h"
+#include "tests/support/FakeTileSource.h"
 
 namespace {
 
@@ -34,6 +35,16 @@ using platform::Point;
 using platform::Rect;
 
 const platform::Coordinate kUser{51.5, -0.12};
+
+// Every tile at hand at once: a picture of a town.
+class TownTileSource : public testing_support::FakeTileSource {
+ public:
+  platform::ImageRef tile(const platform::TileKey& key) override {
+    if (auto tile = FakeTileSource::tile(key)) return tile;
+    put(key, maps_test::townTile(key));
+    return FakeTileSource::tile(key);
+  }
+};
 
 std::shared_ptr<platform::Window> window() {
   return platform::Application::shared().keyWindow();
@@ -335,7 +346,7 @@ TEST(DebugMapClasses, InterfaceFilesCanNameTheDebugMap) {
 // --- Picture ---
 
 TEST_F(DebugMapTest, SnapshotOfTheDebugMapWithPins) {
-  platform::MapServices::setTileSource(std::make_shared<arview_test::StreetTileSource>());
+  platform::MapServices::setTileSource(std::make_shared<TownTileSource>());
   userFixAt(0.5, kUser);
   advance(1.0);
   ASSERT_NE(tracker->userLocation(), nullptr);
