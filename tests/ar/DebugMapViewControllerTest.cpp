@@ -41,7 +41,8 @@ class TownTileSource : public testing_support::FakeTileSource {
  public:
   platform::ImageRef tile(const platform::TileKey& key) override {
     if (auto tile = FakeTileSource::tile(key)) return tile;
-    put(key, maps_test::townTile(key));
+    // The picture only varies with the key; small numbers keep its arithmetic in range at street zooms.
+    put(key, maps_test::townTile({key.z, key.x & 0xFFF, key.y & 0xFFF}));
     return FakeTileSource::tile(key);
   }
 };
