@@ -266,7 +266,10 @@ void MapEngineView::listenToTiles() {
   if (!tileSource_) return;
   std::weak_ptr<MapEngineView> weak = weakAs<MapEngineView>();
   tileListener_ = tileSource_->addListener([weak](const TileKey&) {
-    if (auto self = weak.lock()) self->setNeedsDisplay();
+    if (auto self = weak.lock()) {
+      ++self->tilesVersion_;
+      self->setNeedsDisplay();
+    }
   });
 }
 
@@ -302,6 +305,8 @@ void MapEngineView::draw(const Rect& /*rect*/) {
   scene.myLocation = myLocationEnabled_ ? myLocation() : nullptr;
   scene.myLocationButton = myLocationButtonFrame();
   scene.compassButton = compassButtonFrame();
+  scene.tilesVersion = tilesVersion_;
+  scene.moving = move_.has_value();
   context->save();
   // Bounds coordinates are the view's own; the content offset plays no part on a map.
   context->translate(bounds().x(), bounds().y());

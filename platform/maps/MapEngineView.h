@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -125,6 +126,17 @@ class MapEngineView : public View {
  private:
   friend class Marker;
   friend class Polyline;
+  // Moves `item` (a marker or a line) from its map, if any, onto `map` (none when null).
+  template <class Item>
+  static void place(Item& item, const std::shared_ptr<MapEngineView>& map) {
+    auto self = item.weak_from_this().lock();
+    if (!self) return;
+    auto current = item.map_.lock();
+    if (current == map) return;
+    if (current) current->detach(item);
+    item.map_.reset();
+    if (map) map->attach(self);
+  }
   void attach(const std::shared_ptr<Marker>& marker);
   void detach(const Marker& marker);
   void attach(const std::shared_ptr<Polyline>& polyline);
@@ -166,6 +178,7 @@ class MapEngineView : public View {
 
   std::shared_ptr<TileSource> tileSource_;
   std::optional<TileSource::ListenerId> tileListener_;
+  std::uint64_t tilesVersion_ = 0;  // counts tiles that arrived
   std::unique_ptr<MapRenderer> renderer_;
 
   // Touch tracking: one finger pans; two quick taps zoom in.

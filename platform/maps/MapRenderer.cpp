@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/maps/TileGrid.h"
+#include "platform/render/Snapshot.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/TextLayout.h"
 
@@ -38,21 +39,40 @@ void paintImage(cairo_t* cr, const Image& image, const Rect& rect, cairo_filter_
   cairo_surface_destroy(surface);
 }
 
+// Paints `image` into `rect` pixel for pixel: where the context only scales
+// and moves, a copy resampled once to the device size (kept with the image)
+// goes to whole device pixels, which is a plain copy for pixman. Otherwise
+// as paintImage.
+void paintOnDevicePixels(cairo_t* cr, const Image& image, const Rect& rect) {
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  if (matrix.xy != 0.0 || matrix.yx != 0.0 || matrix.xx <= 0.0 || matrix.yy <= 0.0) {
+    paintImage(cr, image, rect, CAIRO_FILTER_GOOD);
+    return;
+  }
+  double x = rect.x();
+  double y = rect.y();
+  cairo_user_to_device(cr, &x, &y);
+  const int width = static_cast<int>(std::lround(rect.width() * matrix.xx));
+  const int height = static_cast<int>(std::lround(rect.height() * matrix.yy));
+  if (width <= 0 || height <= 0) return;
+  ImageRef scaled;
+  const Image* source = &image;
+  if (width != image.pixelWidth() || height != image.pixelHeight()) {
+    scaled = image.scaledTo(width, height);
+    if (!scaled) return;
+    source = scaled.get();
+  }
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  paintImage(cr, *source, {std::round(x), std::round(y), static_cast<double>(width), static_cast<double>(height)},
+             CAIRO_FILTER_NEAREST);
+  cairo_restore(cr);
+}
+
 // A picture of `size` points drawn by `paint` at `scale` pixels per point.
 ImageRef renderPicture(Size size, double scale, const std::function<void(cairo_t*)>& paint) {
-  int width = std::max(1, static_cast<int>(std::ceil(size.width * scale)));
-  int height = std::max(1, static_cast<int>(std::ceil(size.height * scale)));
-  int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * height, 0);
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
-  cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, scale, scale);
-  paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  cairo_surface_destroy(surface);
-  return Image::fromPixels(width, height, stride, std::move(pixels));
+  return Snapshot::draw(size, scale, [&paint](GraphicsContext& context) { paint(context.cairo()); });
 }
 
 void circle(cairo_t* cr, Point centre, double radius) {
@@ -107,7 +127,48 @@ void MapRenderer::draw(GraphicsContext& context, const Scene& scene) {
   cairo_restore(cr);
 }
 
+MapRenderer::~MapRenderer() {
+  if (tileLayer_) cairo_surface_destroy(tileLayer_);
+}
+
 void MapRenderer::drawTiles(cairo_t* cr, const Scene& scene) {
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  const Size size = scene.projection->viewSize();
+  const bool aligned = matrix.xy == 0.0 && matrix.yx == 0.0 && matrix.xx > 0.0 && matrix.yy > 0.0 &&
+                       matrix.x0 == std::round(matrix.x0) && matrix.y0 == std::round(matrix.y0);
+  const int width = static_cast<int>(std::lround(size.width * matrix.xx));
+  const int height = static_cast<int>(std::lround(size.height * matrix.yy));
+  if (scene.moving || !aligned || width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+    drawTileGrid(cr, scene, !scene.moving);
+    return;
+  }
+  const TileLayerKey key{scene.projection->camera(), size, matrix.xx, matrix.yy, scene.tiles, scene.tilesVersion};
+  if (!tileLayerKey_ || !(*tileLayerKey_ == key)) {
+    if (!tileLayer_ || cairo_image_surface_get_width(tileLayer_) != width ||
+        cairo_image_surface_get_height(tileLayer_) != height) {
+      if (tileLayer_) cairo_surface_destroy(tileLayer_);
+      tileLayer_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
+    cairo_t* layer = cairo_create(tileLayer_);
+    cairo_set_operator(layer, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(layer);
+    cairo_set_operator(layer, CAIRO_OPERATOR_OVER);
+    cairo_scale(layer, matrix.xx, matrix.yy);
+    drawTileGrid(layer, scene, true);
+    cairo_destroy(layer);
+    cairo_surface_flush(tileLayer_);
+    tileLayerKey_ = key;
+  }
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, tileLayer_, matrix.x0, matrix.y0);
+  cairo_rectangle(cr, matrix.x0, matrix.y0, width, height);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void MapRenderer::drawTileGrid(cairo_t* cr, const Scene& scene, bool smooth) {
   const MapProjection& projection = *scene.projection;
   const TileGrid grid = TileGrid::covering(projection);
   const Size size = projection.viewSize();
@@ -116,7 +177,7 @@ void MapRenderer::drawTiles(cairo_t* cr, const Scene& scene) {
   // Tiles shown at a whole multiple of their pixels with north up need no smoothing.
   const double pixelsPerTilePixel = grid.tileSize * deviceScale_ / MapProjection::kTileSize;
   const bool whole = upright && std::abs(pixelsPerTilePixel - std::round(pixelsPerTilePixel)) < 1e-6;
-  const cairo_filter_t filter = whole ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR;
+  const cairo_filter_t filter = whole || !smooth ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR;
 
   cairo_save(cr);
   // Tile units: one unit a tile; adjacent tiles meet without seams when edges are not smoothed.
@@ -145,7 +206,7 @@ void MapRenderer::drawTiles(cairo_t* cr, const Scene& scene) {
       cairo_rectangle(cr, cell.x(), cell.y(), 1.0, 1.0);
       cairo_clip(cr);
       paintImage(cr, *ancestor, {left, top, static_cast<double>(span), static_cast<double>(span)},
-                 CAIRO_FILTER_BILINEAR);
+                 smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
       cairo_restore(cr);
       covered = true;
       break;
@@ -176,8 +237,11 @@ void MapRenderer::drawPolylines(cairo_t* cr, const Scene& scene) {
   const MapProjection& projection = *scene.projection;
   const Size size = projection.viewSize();
   const Point centre = projection.centerWorldPoint();
+  cairo_save(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  // A third of a pixel off in the round joins is not seen; it halves their cost.
+  cairo_set_tolerance(cr, 0.3);
   for (const auto& polyline : *scene.polylines) {
     const PathRef& path = polyline->path();
     if (!path || path->count() < 2) continue;
@@ -208,6 +272,7 @@ void MapRenderer::drawPolylines(cairo_t* cr, const Scene& scene) {
     cairo_set_line_width(cr, width);
     cairo_stroke(cr);
   }
+  cairo_restore(cr);
 }
 
 void MapRenderer::drawMyLocation(cairo_t* cr, const Scene& scene) {
@@ -273,11 +338,7 @@ void MapRenderer::drawMarkers(cairo_t* cr, const Scene& scene) {
   auto drawOne = [&](const Marker& marker) {
     const Rect rect = pictureRect(marker, projection.pointForCoordinate(marker.position()));
     if (!rect.intersects(view)) return;
-    if (marker.icon()) {
-      paintImage(cr, *marker.icon(), rect, CAIRO_FILTER_GOOD);
-    } else {
-      paintImage(cr, pin(), rect, CAIRO_FILTER_GOOD);
-    }
+    paintOnDevicePixels(cr, marker.icon() ? *marker.icon() : pin(), rect);
   };
   for (const auto& marker : *scene.markers) {
     if (marker.get() != scene.selected) drawOne(*marker);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/ui/Image.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform {
 
@@ -35,7 +37,17 @@ class MapRenderer {
     LocationRef myLocation;
     std::optional<Rect> myLocationButton;
     std::optional<Rect> compassButton;
+    // Changes whenever the tile source has more tiles at hand than before.
+    std::uint64_t tilesVersion = 0;
+    // The camera is moving: tiles are drawn straight, unsmoothed, as each
+    // frame differs from the last.
+    bool moving = false;
   };
+
+  MapRenderer() = default;
+  ~MapRenderer();
+  MapRenderer(const MapRenderer&) = delete;
+  MapRenderer& operator=(const MapRenderer&) = delete;
 
   // Levels above a missing tile tried for a stand-in.
   static constexpr int kAncestorLevels = 3;
@@ -52,13 +64,29 @@ class MapRenderer {
   }
 
  private:
+  // The tiles come from a picture of them kept at device pixels while the
+  // camera, the size, the scale and the tiles at hand stay the same (an idle
+  // map); otherwise they are drawn into it anew.
   void drawTiles(cairo_t* cr, const Scene& scene);
+  void drawTileGrid(cairo_t* cr, const Scene& scene, bool smooth);
   void drawPolylines(cairo_t* cr, const Scene& scene);
   void drawMyLocation(cairo_t* cr, const Scene& scene);
   void drawMarkers(cairo_t* cr, const Scene& scene);
   void drawButtons(cairo_t* cr, const Scene& scene);
   void drawAttribution(cairo_t* cr, const Scene& scene);
   const Image& pin();
+
+  struct TileLayerKey {
+    MapCamera camera;
+    Size size;
+    double scaleX = 0.0;
+    double scaleY = 0.0;
+    const TileSource* source = nullptr;
+    std::uint64_t tilesVersion = 0;
+    bool operator==(const TileLayerKey&) const = default;
+  };
+  cairo_surface_t* tileLayer_ = nullptr;
+  std::optional<TileLayerKey> tileLayerKey_;
   double deviceScale_ = 1.0;
   ImageRef pin_;
   double pinScale_ = 0.0;

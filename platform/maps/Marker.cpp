@@ -28,13 +28,7 @@ Size Marker::pictureSize() const {
 }
 
 void Marker::setMap(const std::shared_ptr<MapEngineView>& map) {
-  auto self = weak_from_this().lock();
-  if (!self) return;
-  auto current = map_.lock();
-  if (current == map) return;
-  if (current) current->detach(*this);
-  map_.reset();
-  if (map) map->attach(self);
+  MapEngineView::place(*this, map);
 }
 
 }  // namespace platform

@@ -13,8 +13,12 @@ namespace platform {
 
 ImageRef Snapshot::render(View& view, double scale) {
   view.layoutIfNeeded();
-  int width = std::max(1, static_cast<int>(std::ceil(view.bounds().width() * scale)));
-  int height = std::max(1, static_cast<int>(std::ceil(view.bounds().height() * scale)));
+  return draw(view.bounds().size, scale, [&view](GraphicsContext& context) { Painter::paint(view, context, true); });
+}
+
+ImageRef Snapshot::draw(Size size, double scale, const std::function<void(GraphicsContext&)>& paint) {
+  int width = std::max(1, static_cast<int>(std::ceil(size.width * scale)));
+  int height = std::max(1, static_cast<int>(std::ceil(size.height * scale)));
   int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * height, 0);
   cairo_surface_t* surface =
@@ -23,7 +27,7 @@ ImageRef Snapshot::render(View& view, double scale) {
   cairo_scale(cr, scale, scale);
   {
     GraphicsContext context(cr);
-    Painter::paint(view, context, true);
+    paint(context);
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "platform/core/Error.h"
@@ -8,6 +9,7 @@
 
 namespace platform {
 
+class GraphicsContext;
 class View;
 
 // Pictures of a view and its subviews, `scale` pixels per point, on a clear
@@ -15,6 +17,8 @@ class View;
 class Snapshot {
  public:
   static ImageRef render(View& view, double scale = 1.0);
+  // A picture of `size` points, `scale` pixels per point, drawn by `paint` on a clear ground.
+  static ImageRef draw(Size size, double scale, const std::function<void(GraphicsContext&)>& paint);
   static std::optional<Error> writePng(View& view, const std::filesystem::path& path, double scale = 1.0);
   static std::optional<Error> writePng(const Image& image, const std::filesystem::path& path);
 };

@@ -183,4 +183,29 @@ TEST_F(MapDrawingTest, SnapshotOfAMapWithMarkersARouteAndTheDot) {
   }
 }
 
+// With no tiles, turned 30°: the graticule, pins of the map's own, a
+// selected pin's window and the compass, written to a PNG for a look.
+TEST_F(MapDrawingTest, SnapshotOfATurnedMapWithoutTiles) {
+  map->settings().compassButton = true;
+  map->setCamera(platform::MapCamera::make(51.50998, -0.1337, 14.6f, 30.0));
+  const auto projection = map->projection();
+  std::shared_ptr<platform::Marker> last;
+  for (int i = 0; i < 6; ++i) {
+    last = addMarker(projection.coordinateForPoint({70.0 + i * 45.0, 200.0 + (i % 3) * 120.0}));
+  }
+  last->setTitle("Cafe, AZ: 45, VL: 2, 734m");
+  map->setSelectedMarker(nullptr);
+  const Point pin = projection.pointForCoordinate(last->position());
+  tap({pin.x, pin.y - 10.0});
+  advance(1.0);
+  ASSERT_EQ(map->selectedMarker(), last);
+
+  auto image = snapshot();
+  EXPECT_FALSE(colourAt(*image, map->compassButtonFrame()->center(), MapRenderer::backgroundColor()));
+  if (const char* folder = std::getenv("PF_TEST_TMPDIR")) {
+    std::filesystem::create_directories(folder);
+    EXPECT_FALSE(platform::Snapshot::writePng(*image, std::filesystem::path(folder) / "map-view-turned.png"));
+  }
+}
+
 }  // namespace

@@ -7,21 +7,16 @@
 #include <vector>
 
 #include "platform/maps/TileSource.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
 
 namespace maps_test {
 
 // A picture of `width` x `height` pixels drawn by `paint` on a clear ground.
 inline platform::ImageRef picture(int width, int height, const std::function<void(cairo_t*)>& paint) {
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * height, 0);
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
-  cairo_t* cr = cairo_create(surface);
-  paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  return platform::Image::fromPixels(width, height, stride, std::move(pixels));
+  return platform::Snapshot::draw({static_cast<double>(width), static_cast<double>(height)}, 1.0,
+                                  [&paint](platform::GraphicsContext& context) { paint(context.cairo()); });
 }
 
 // A 256-pixel tile that looks like a town: blocks, streets, a park and,

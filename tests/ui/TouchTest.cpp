@@ -105,3 +105,41 @@ TEST_F(TouchTest, ButtonSendsTouchUpInsideToItsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes wheel turns when told to, noting where they came.
+class WheelTaker : public platform::View {
+ public:
+  WheelTaker(Rect frame, bool takes) : View(frame), takes_(takes) {}
+  bool scrollWheel(platform::Point location, double /*deltaX*/, double deltaY) override {
+    if (!takes_) return false;
+    seen.push_back({location, deltaY});
+    return true;
+  }
+  std::vector<std::pair<platform::Point, double>> seen;
+
+ private:
+  bool takes_;
+};
+
+TEST(ScrollWheelTest, TheViewUnderThePointerOrTheFirstParentThatTakesItGetsTheTurn) {
+  auto window = Object::make<platform::Window>(Rect{0, 0, 300, 300});
+  auto outer = Object::make<WheelTaker>(Rect{10, 10, 200, 200}, true);
+  auto middle = Object::make<WheelTaker>(Rect{20, 20, 100, 100}, false);
+  auto inner = Object::make<WheelTaker>(Rect{10, 10, 50, 50}, true);
+  window->addSubview(outer);
+  outer->addSubview(middle);
+  middle->addSubview(inner);
+
+  window->sendScrollWheel({45, 45}, 0.0, 1.0);    // over inner
+  window->sendScrollWheel({35, 35}, 0.0, -2.0);   // over middle only: it passes the turn on
+  window->sendScrollWheel({250, 250}, 0.0, 1.0);  // over the window alone: nobody
+  ASSERT_EQ(inner->seen.size(), 1u);
+  EXPECT_EQ(inner->seen[0].first, (platform::Point{5, 5}));
+  ASSERT_EQ(outer->seen.size(), 1u);
+  EXPECT_EQ(outer->seen[0].first, (platform::Point{25, 25}));
+  EXPECT_EQ(outer->seen[0].second, -2.0);
+}
+
+}  // namespace
