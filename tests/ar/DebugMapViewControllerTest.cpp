@@ -1,10 +1,8 @@
 // The debug map: the AR view's debug interface, pins for the annotations, the
 // map turning with the compass, and a long press that pins the AR view's user
 // location.
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <limits>
 #include <string>
 #include <vector>
 
