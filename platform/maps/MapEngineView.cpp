@@ -79,9 +79,18 @@ void MapEngineView::endMove() {
 }
 
 void MapEngineView::changeCamera(const MapCamera& camera) {
-  camera_ = held(camera);
+  // A value that is not a number would leave nothing to draw (and cairo's
+  // context unusable for the rest of the frame): such fields keep their value.
+  MapCamera next = camera_;
+  if (std::isfinite(camera.latitude) && std::isfinite(camera.longitude)) {
+    next.latitude = camera.latitude;
+    next.longitude = camera.longitude;
+  }
+  if (std::isfinite(camera.zoom)) next.zoom = camera.zoom;
+  if (std::isfinite(camera.heading)) next.heading = camera.heading;
+  camera_ = held(next);
   placeInfoWindow();
-  setNeedsDisplay();
+  contentChanged();
   mapDidChangeCamera();
 }
 
@@ -128,27 +137,37 @@ void MapEngineView::animationFrame() {
 
 // Markers, lines and the selection.
 
+void MapEngineView::contentChanged() {
+  ++contentVersion_;
+  setNeedsDisplay();
+}
+
 void MapEngineView::attach(const std::shared_ptr<Marker>& marker) {
   marker->map_ = weakAs<MapEngineView>();
   markers_.push_back(marker);
-  setNeedsDisplay();
+  contentChanged();
 }
 
 void MapEngineView::detach(const Marker& marker) {
   if (selected_.get() == &marker) setSelectedMarker(nullptr);
   std::erase_if(markers_, [&](const auto& m) { return m.get() == &marker; });
-  setNeedsDisplay();
+  contentChanged();
+}
+
+void MapEngineView::markerChanged(const Marker& marker) {
+  if (selected_.get() == &marker) placeInfoWindow();
+  contentChanged();
 }
 
 void MapEngineView::attach(const std::shared_ptr<Polyline>& polyline) {
   polyline->map_ = weakAs<MapEngineView>();
   polylines_.push_back(polyline);
-  setNeedsDisplay();
+  contentChanged();
 }
 
 void MapEngineView::detach(const Polyline& polyline) {
   std::erase_if(polylines_, [&](const auto& p) { return p.get() == &polyline; });
-  setNeedsDisplay();
+  contentChanged();
 }
 
 std::shared_ptr<Marker> MapEngineView::markerAtPoint(Point point) const {
@@ -170,7 +189,7 @@ void MapEngineView::setSelectedMarker(std::shared_ptr<Marker> marker) {
     infoWindow_.reset();
   }
   selected_ = std::move(marker);
-  setNeedsDisplay();
+  contentChanged();
 }
 
 std::shared_ptr<View> MapEngineView::infoWindowForMarker(const std::shared_ptr<Marker>& marker) {
@@ -232,10 +251,10 @@ void MapEngineView::setMyLocationEnabled(bool enabled) {
   if (enabled) {
     std::weak_ptr<MapEngineView> weak = weakAs<MapEngineView>();
     myLocationSource_ = MyLocationSource::create(locationDevice_ ? locationDevice_ : Device::main(), [weak] {
-      if (auto self = weak.lock()) self->setNeedsDisplay();
+      if (auto self = weak.lock()) self->contentChanged();
     });
   }
-  setNeedsDisplay();
+  contentChanged();
 }
 
 LocationRef MapEngineView::myLocation() const {
@@ -259,7 +278,7 @@ void MapEngineView::setTileSource(std::shared_ptr<TileSource> source) {
   stopListeningToTiles();
   tileSource_ = std::move(source);
   listenToTiles();
-  setNeedsDisplay();
+  contentChanged();
 }
 
 void MapEngineView::listenToTiles() {
@@ -307,6 +326,7 @@ void MapEngineView::draw(const Rect& /*rect*/) {
   scene.compassButton = compassButtonFrame();
   scene.tilesVersion = tilesVersion_;
   scene.moving = move_.has_value();
+  scene.contentVersion = contentVersion_;
   context->save();
   // Bounds coordinates are the view's own; the content offset plays no part on a map.
   context->translate(bounds().x(), bounds().y());

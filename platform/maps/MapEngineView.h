@@ -25,9 +25,10 @@ class MyLocationSource;
 // The map engine that both map faces stand on: a view that shows raster
 // tiles under a camera, markers and lines over them, the device's position
 // and its own buttons, and moves the camera at once, animated on the run
-// loop's display frames, or by the user's gestures (drag to pan; double tap,
-// wheel and pinch to zoom when zoom gestures are on; turning only when
-// rotate gestures are on).
+// loop's display frames, or by the user's gestures (drag to pan; double tap
+// and the wheel to zoom when zoom gestures are on; the wheel's horizontal
+// axis turns the map only when rotate gestures are on). The hosts give one
+// finger, so there is no pinch.
 //
 // Every move of the camera is one "move": it begins (mapWillMove), reports
 // each change (mapDidChangeCamera) and ends once (mapDidStopMoving). A move
@@ -139,6 +140,10 @@ class MapEngineView : public View {
   }
   void attach(const std::shared_ptr<Marker>& marker);
   void detach(const Marker& marker);
+  // Something drawn changed: the picture kept of an idle map is drawn anew.
+  void contentChanged();
+  // A marker on this map moved or changed its picture.
+  void markerChanged(const Marker& marker);
   void attach(const std::shared_ptr<Polyline>& polyline);
   void detach(const Polyline& polyline);
 
@@ -178,7 +183,8 @@ class MapEngineView : public View {
 
   std::shared_ptr<TileSource> tileSource_;
   std::optional<TileSource::ListenerId> tileListener_;
-  std::uint64_t tilesVersion_ = 0;  // counts tiles that arrived
+  std::uint64_t tilesVersion_ = 0;    // counts tiles that arrived
+  std::uint64_t contentVersion_ = 0;  // counts changes of what is drawn
   std::unique_ptr<MapRenderer> renderer_;
 
   // Touch tracking: one finger pans; two quick taps zoom in.

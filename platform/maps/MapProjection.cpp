@@ -27,8 +27,8 @@ double MapProjection::wrappedLongitude(double longitude) {
 Point MapProjection::worldPointForCoordinate(const Coordinate& coordinate) {
   double latitude = std::clamp(coordinate.latitude, -kMaxLatitude, kMaxLatitude);
   double s = std::sin(latitude * kRadians);
-  double x = (coordinate.longitude + 180.0) / 360.0;
-  double y = 0.5 - std::log((1.0 + s) / (1.0 - s)) / (4.0 * M_PI);
+  double x = (coordinate.longitude + 180.0) * (1.0 / 360.0);
+  double y = 0.5 - std::log((1.0 + s) / (1.0 - s)) * (0.25 / M_PI);
   return {x, y};
 }
 
@@ -54,7 +54,8 @@ Point MapProjection::worldPointForPoint(const Point& point) const {
 Point MapProjection::pointForCoordinate(const Coordinate& coordinate) const {
   Point world = worldPointForCoordinate(coordinate);
   // The copy of the world nearest the camera.
-  world.x -= std::round(world.x - center_.x);
+  const double offset = world.x - center_.x;
+  if (offset > 0.5 || offset < -0.5) world.x -= std::round(offset);
   return pointForWorldPoint(world);
 }
 

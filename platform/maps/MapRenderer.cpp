@@ -118,20 +118,24 @@ void MapRenderer::draw(GraphicsContext& context, const Scene& scene) {
   cairo_user_to_device_distance(cr, &dx, &dy);
   deviceScale_ = std::max(1e-3, std::hypot(dx, dy));
   cairo_save(cr);
-  drawTiles(cr, scene);
-  drawPolylines(cr, scene);
-  drawMyLocation(cr, scene);
-  drawMarkers(cr, scene);
+  drawMap(cr, scene);
   drawButtons(cr, scene);
   drawAttribution(cr, scene);
   cairo_restore(cr);
 }
 
 MapRenderer::~MapRenderer() {
-  if (tileLayer_) cairo_surface_destroy(tileLayer_);
+  if (mapLayer_) cairo_surface_destroy(mapLayer_);
 }
 
-void MapRenderer::drawTiles(cairo_t* cr, const Scene& scene) {
+void MapRenderer::drawContent(cairo_t* cr, const Scene& scene, bool smooth) {
+  drawTiles(cr, scene, smooth);
+  drawPolylines(cr, scene);
+  drawMyLocation(cr, scene);
+  drawMarkers(cr, scene);
+}
+
+void MapRenderer::drawMap(cairo_t* cr, const Scene& scene) {
   cairo_matrix_t matrix;
   cairo_get_matrix(cr, &matrix);
   const Size size = scene.projection->viewSize();
@@ -140,35 +144,36 @@ void MapRenderer::drawTiles(cairo_t* cr, const Scene& scene) {
   const int width = static_cast<int>(std::lround(size.width * matrix.xx));
   const int height = static_cast<int>(std::lround(size.height * matrix.yy));
   if (scene.moving || !aligned || width <= 0 || height <= 0 || width > 8192 || height > 8192) {
-    drawTileGrid(cr, scene, !scene.moving);
+    drawContent(cr, scene, !scene.moving);
     return;
   }
-  const TileLayerKey key{scene.projection->camera(), size, matrix.xx, matrix.yy, scene.tiles, scene.tilesVersion};
-  if (!tileLayerKey_ || !(*tileLayerKey_ == key)) {
-    if (!tileLayer_ || cairo_image_surface_get_width(tileLayer_) != width ||
-        cairo_image_surface_get_height(tileLayer_) != height) {
-      if (tileLayer_) cairo_surface_destroy(tileLayer_);
-      tileLayer_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  const MapLayerKey key{scene.projection->camera(), size, matrix.xx, matrix.yy, scene.tiles, scene.tilesVersion,
+                        scene.contentVersion};
+  if (!mapLayerKey_ || !(*mapLayerKey_ == key)) {
+    if (!mapLayer_ || cairo_image_surface_get_width(mapLayer_) != width ||
+        cairo_image_surface_get_height(mapLayer_) != height) {
+      if (mapLayer_) cairo_surface_destroy(mapLayer_);
+      mapLayer_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
-    cairo_t* layer = cairo_create(tileLayer_);
+    cairo_t* layer = cairo_create(mapLayer_);
     cairo_set_operator(layer, CAIRO_OPERATOR_CLEAR);
     cairo_paint(layer);
     cairo_set_operator(layer, CAIRO_OPERATOR_OVER);
     cairo_scale(layer, matrix.xx, matrix.yy);
-    drawTileGrid(layer, scene, true);
+    drawContent(layer, scene, true);
     cairo_destroy(layer);
-    cairo_surface_flush(tileLayer_);
-    tileLayerKey_ = key;
+    cairo_surface_flush(mapLayer_);
+    mapLayerKey_ = key;
   }
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, tileLayer_, matrix.x0, matrix.y0);
+  cairo_set_source_surface(cr, mapLayer_, matrix.x0, matrix.y0);
   cairo_rectangle(cr, matrix.x0, matrix.y0, width, height);
   cairo_fill(cr);
   cairo_restore(cr);
 }
 
-void MapRenderer::drawTileGrid(cairo_t* cr, const Scene& scene, bool smooth) {
+void MapRenderer::drawTiles(cairo_t* cr, const Scene& scene, bool smooth) {
   const MapProjection& projection = *scene.projection;
   const TileGrid grid = TileGrid::covering(projection);
   const Size size = projection.viewSize();
@@ -259,7 +264,8 @@ void MapRenderer::drawPolylines(cairo_t* cr, const Scene& scene) {
       Point a = previous;
       Point b = next;
       previous = next;
-      if (!clipSegment(a, b, box)) {
+      const bool finite = std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
+      if (!finite || !clipSegment(a, b, box)) {
         open = false;
         continue;
       }
@@ -337,7 +343,7 @@ void MapRenderer::drawMarkers(cairo_t* cr, const Scene& scene) {
   const Rect view{{0.0, 0.0}, projection.viewSize()};
   auto drawOne = [&](const Marker& marker) {
     const Rect rect = pictureRect(marker, projection.pointForCoordinate(marker.position()));
-    if (!rect.intersects(view)) return;
+    if (!rect.intersects(view)) return;  // also when the position is not a number
     paintOnDevicePixels(cr, marker.icon() ? *marker.icon() : pin(), rect);
   };
   for (const auto& marker : *scene.markers) {

@@ -24,8 +24,8 @@ class GraphicsContext;
 // is missing, else a neutral background with a graticule), lines, the
 // my-location dot, markers (only those in view; the selected one last), the
 // buttons and the tile source's attribution. Keeps what does not change
-// from frame to frame: the pin and the attribution as pictures at the
-// device's scale.
+// from frame to frame as pictures at the device's scale: the idle map (see
+// drawMap), the pin and the attribution.
 class MapRenderer {
  public:
   struct Scene {
@@ -39,8 +39,10 @@ class MapRenderer {
     std::optional<Rect> compassButton;
     // Changes whenever the tile source has more tiles at hand than before.
     std::uint64_t tilesVersion = 0;
-    // The camera is moving: tiles are drawn straight, unsmoothed, as each
-    // frame differs from the last.
+    // Changes whenever a marker, a line, the selection or the dot changes.
+    std::uint64_t contentVersion = 0;
+    // The camera is moving: the map is drawn straight, its tiles unsmoothed,
+    // as each frame differs from the last.
     bool moving = false;
   };
 
@@ -64,11 +66,13 @@ class MapRenderer {
   }
 
  private:
-  // The tiles come from a picture of them kept at device pixels while the
-  // camera, the size, the scale and the tiles at hand stay the same (an idle
-  // map); otherwise they are drawn into it anew.
-  void drawTiles(cairo_t* cr, const Scene& scene);
-  void drawTileGrid(cairo_t* cr, const Scene& scene, bool smooth);
+  // Tiles, lines, the dot and the markers come from a picture of them kept
+  // at device pixels while the camera, the size, the scale, the tiles at
+  // hand and the content stay the same (an idle map); otherwise they are
+  // drawn into it anew. A moving map is drawn straight.
+  void drawMap(cairo_t* cr, const Scene& scene);
+  void drawContent(cairo_t* cr, const Scene& scene, bool smooth);
+  void drawTiles(cairo_t* cr, const Scene& scene, bool smooth);
   void drawPolylines(cairo_t* cr, const Scene& scene);
   void drawMyLocation(cairo_t* cr, const Scene& scene);
   void drawMarkers(cairo_t* cr, const Scene& scene);
@@ -76,17 +80,18 @@ class MapRenderer {
   void drawAttribution(cairo_t* cr, const Scene& scene);
   const Image& pin();
 
-  struct TileLayerKey {
+  struct MapLayerKey {
     MapCamera camera;
     Size size;
     double scaleX = 0.0;
     double scaleY = 0.0;
     const TileSource* source = nullptr;
     std::uint64_t tilesVersion = 0;
-    bool operator==(const TileLayerKey&) const = default;
+    std::uint64_t contentVersion = 0;
+    bool operator==(const MapLayerKey&) const = default;
   };
-  cairo_surface_t* tileLayer_ = nullptr;
-  std::optional<TileLayerKey> tileLayerKey_;
+  cairo_surface_t* mapLayer_ = nullptr;
+  std::optional<MapLayerKey> mapLayerKey_;
   double deviceScale_ = 1.0;
   ImageRef pin_;
   double pinScale_ = 0.0;

@@ -5,7 +5,7 @@
 namespace platform {
 
 void Marker::changed() {
-  if (auto map = map_.lock()) map->setNeedsDisplay();
+  if (auto map = map_.lock()) map->markerChanged(*this);
 }
 
 void Marker::setPosition(const Coordinate& position) {

@@ -5,7 +5,7 @@
 namespace platform {
 
 void Polyline::changed() {
-  if (auto map = map_.lock()) map->setNeedsDisplay();
+  if (auto map = map_.lock()) map->contentChanged();
 }
 
 void Polyline::setPath(PathRef path) {

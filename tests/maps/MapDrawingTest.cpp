@@ -135,6 +135,37 @@ TEST_F(MapDrawingTest, TheAppsSubviewsStayOverTheMapAndWhereTheAppPutThem) {
   EXPECT_TRUE(colourAt(*snapshot(), {187.5, 320.0}, Color::blueColor()));
 }
 
+// An idle map is drawn from a kept picture: every change must show in the next frame.
+TEST_F(MapDrawingTest, EveryChangeShowsInTheNextFrameOfAnIdleMap) {
+  const Color red = Color::redColor();
+  const auto projection = map->projection();
+  snapshot();
+  auto marker = addMarker(projection.coordinateForPoint({100.0, 100.0}), Image::filled(20, 20, red));
+  EXPECT_TRUE(colourAt(*snapshot(), {100.0, 90.0}, red));
+  marker->setPosition(projection.coordinateForPoint({200.0, 200.0}));
+  auto moved = snapshot();
+  EXPECT_TRUE(colourAt(*moved, {200.0, 190.0}, red));
+  EXPECT_FALSE(colourAt(*moved, {100.0, 90.0}, red));
+  marker->setIcon(Image::filled(20, 20, Color::blueColor()));
+  EXPECT_TRUE(colourAt(*snapshot(), {200.0, 190.0}, Color::blueColor()));
+
+  auto line = std::make_shared<platform::Polyline>(std::make_shared<const platform::Path>(std::vector<Coordinate>{
+      projection.coordinateForPoint({20.0, 400.0}), projection.coordinateForPoint({300.0, 400.0})}));
+  line->setStrokeWidth(6.0);
+  line->setStrokeColor(red);
+  line->setMap(map);
+  EXPECT_TRUE(colourAt(*snapshot(), {150.0, 400.0}, red));
+  line->setStrokeColor(Color::blueColor());
+  EXPECT_TRUE(colourAt(*snapshot(), {150.0, 400.0}, Color::blueColor()));
+  line->setMap(nullptr);
+  EXPECT_FALSE(colourAt(*snapshot(), {150.0, 400.0}, Color::blueColor()));
+
+  map->setMyLocationEnabled(true);
+  device->updateLocations({platform::Location::make(projection.coordinateForPoint({300.0, 550.0}))});
+  advance(0.1);
+  EXPECT_TRUE(colourAt(*snapshot(), {300.0, 550.0}, MapRenderer::myLocationColor()));
+}
+
 TEST_F(MapDrawingTest, TheMyLocationDotStandsOnTheDevicesPosition) {
   const Coordinate here = map->projection().coordinateForPoint({100.0, 500.0});
   device->updateLocations({platform::Location::make(here)});

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/DisplayLink.h"
+#include "platform/render/Snapshot.h"
 #include "tests/maps/MapFixture.h"
 
 namespace {
@@ -17,6 +19,24 @@ TEST_F(MapMovesTest, ACameraSetAtOnceIsOneStepOfOneMove) {
   map->setCamera(MapCamera::make(48.85, 2.35, 12.0f));
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"will move", "change", "idle"}));
   EXPECT_EQ(map->camera(), MapCamera::make(48.85, 2.35, 12.0f));
+}
+
+TEST_F(MapMovesTest, FieldsThatAreNotNumbersKeepTheirValueAndTheMapStillDraws) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  map->setCamera(MapCamera{nan, 2.35, std::numeric_limits<float>::infinity(), nan});
+  EXPECT_EQ(map->camera(), MapCamera::make(51.50998, -0.1337, 15.0f));
+  map->setCamera(MapCamera{48.85, 2.35, 12.0f, nan});
+  EXPECT_EQ(map->camera(), MapCamera::make(48.85, 2.35, 12.0f));
+  auto line = std::make_shared<platform::Polyline>(
+      std::make_shared<const platform::Path>(std::vector<Coordinate>{{48.85, 2.3}, {nan, nan}, {48.85, 2.4}}));
+  line->setMap(map);
+  auto marker = std::make_shared<platform::Marker>();
+  marker->setPosition({nan, 2.35});
+  marker->setMap(map);
+  auto image = platform::Snapshot::render(*map, 1.0);
+  ASSERT_TRUE(image);
+  // The ground is drawn: the picture is not left clear.
+  EXPECT_GT(image->pixelAt(10, 10).alpha, 0.9);
 }
 
 TEST_F(MapMovesTest, AnAnimatedMoveReportsEveryFrameThenComesToRestOnce) {

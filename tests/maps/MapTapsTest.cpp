@@ -79,6 +79,10 @@ TEST_F(MapTapsTest, AnsweringFalseLetsTheMapSelectMoveToAndShowTheWindow) {
   EXPECT_NEAR(frame.maxY(), 333.5 - platform::Marker::pinSize().height - 4.0, 1e-6);
   EXPECT_EQ(map->subviews().back(), panel);
 
+  // The window follows its marker when the marker moves.
+  marker->setPosition(map->projection().coordinateForPoint({250.0, 500.0}));
+  EXPECT_NEAR(delegate->infoWindow->frame().midX(), 250.0, 1e-6);
+
   // A tap on the map clears the selection and takes the window away.
   tap({300.0, 600.0});
   EXPECT_EQ(map->selectedMarker(), nullptr);
