@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/ProgramRun.h"
 #include "app/SettingsLocation.h"
+#include "ar/InterfaceClasses.h"
 #include "platform/core/ResourceBundle.h"
 
 namespace app {
@@ -96,6 +97,7 @@ int applicationMain(int argc, char** argv) {
   AppSettings::install(std::move(settings).value());
   ARDebugOption::setEnabled(commandLine.debugAR);
 
+  ar::registerInterfaceClasses();
   registerAppClasses();
   return commandLine.headless ? run.headless() : run.inWindow();
 }

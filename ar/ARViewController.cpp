@@ -5,6 +5,7 @@
 #include "ar/ARAnnotation.h"
 #include "ar/ARAnnotationView.h"
 #include "ar/ARTrackingManager.h"
+#include "ar/DebugLocationNotification.h"
 #include "ar/OverlayGeometry.h"
 #include "ar/OverlayView.h"
 #include "platform/capture/CaptureSession.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr std::int64_t kHighestVerticalLevel = 10;
 constexpr std::int64_t kMostVisibleAnnotations = 500;
-constexpr const char* kLocationSetNotification = "kNotificationLocationSet";
 
 }  // namespace
 
@@ -65,7 +65,7 @@ void ARViewController::initializeInternal() {
   // Handlers hold the controller weakly; its destruction removes them.
   auto& center = platform::NotificationCenter::defaultCenter();
   const std::weak_ptr<ARViewController> weak = weakAs<ARViewController>();
-  center.addObserver(this, kLocationSetNotification, [weak](const platform::Notification& notification) {
+  center.addObserver(this, kNotificationLocationSet, [weak](const platform::Notification& notification) {
     if (auto self = weak.lock()) self->locationNotification(notification);
   });
   center.addObserver(this, platform::Application::kWillEnterForegroundNotification,

@@ -4,6 +4,8 @@
 
 #include "ar/ARTrackingManager.h"
 #include "ar/ARViewController.h"
+#include "ar/DebugLocationNotification.h"
+#include "ar/DebugMapViewController.h"
 #include "platform/ui/Autoresizing.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -38,11 +40,16 @@ void ARViewController::addDebugUi() {
   debugMapButton_ = button;
 }
 
-// The debug map is not built yet: the "map" button opens nothing.
-void ARViewController::debugButtonTap() {}
+// The pins go in after the presentation has loaded the debug map's view, so
+// they are added once, at once.
+void ARViewController::debugButtonTap() {
+  auto debugMap = platform::Object::make<DebugMapViewController>(DebugMapViewController::kViewFileName);
+  present(debugMap, true);
+  debugMap->addAnnotations(annotations_);
+}
 
 void ARViewController::locationNotification(const platform::Notification& notification) {
-  const auto entry = notification.userInfo.find("location");
+  const auto entry = notification.userInfo.find(kNotificationLocationKey);
   if (entry == notification.userInfo.end()) return;
   const auto* location = std::any_cast<platform::LocationRef>(&entry->second);
   if (!location || !*location) return;

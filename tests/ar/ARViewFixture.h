@@ -101,7 +101,7 @@ class ProbeController : public ar::ARViewController {
   std::vector<ReloadCall> reloads;
 };
 
-// An application with a 375 × 667 window whose root screen presents the AR
+// An application with a window of `screenSize` (375 × 667 unless set) whose root screen presents the AR
 // view, and a scripted device for the AR view's tracking manager.
 class ARViewHostTest : public testing_support::ManualTimeTest {
  protected:
@@ -111,6 +111,7 @@ class ARViewHostTest : public testing_support::ManualTimeTest {
     ManualTimeTest::SetUp();
     platform::Application::Configuration configuration;
     configuration.rootViewController = [] { return platform::Object::make<platform::ViewController>(); };
+    configuration.screenSize = screenSize;
     platform::Application::shared().launch(nullptr, {}, configuration);
     root = platform::Application::shared().keyWindow()->rootViewController();
     device = std::make_shared<platform::Device>();
@@ -149,6 +150,8 @@ class ARViewHostTest : public testing_support::ManualTimeTest {
     script->fix(at, platform::ScriptedFix{coordinate, 0.0, 5.0, 5.0, 0.0});
   }
 
+  // Points, portrait; a test fixture may change it before SetUp.
+  platform::Size screenSize{375.0, 667.0};
   std::shared_ptr<platform::ViewController> root;
   std::shared_ptr<platform::Device> device;
   std::unique_ptr<platform::ScriptedDevice> script;

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace ar {
+
+// Registers the AR view's classes that interface files may name
+// ("DebugMapViewController") with the platform's class registry. The program
+// calls it before it loads its first interface file; calling it again
+// changes nothing.
+void registerInterfaceClasses();
+
+}  // namespace ar
