@@ -18,33 +18,19 @@ using platform::Rect;
 
 // --- The tick ---
 
-TEST_F(ARViewTest, TheDefaultFactorFollowsTheHeadingEveryTick) {
+// The rule itself is tabled in HeadingSmoothing; here, that each tick feeds
+// it the controller's factor and the heading of the tick before. Expected
+// values: 0.05 × 110 + 0.95 × the heading before; 1e-9 degrees.
+TEST_F(ARViewTest, EachTickSmoothsFromTheTickBeforeWithTheControllersFactor) {
   present();
-  for (double heading : {10.0, 200.0, 359.0, 3.0}) {
-    tracker->setHeading(heading);
-    controller->displayTimerTick();
-    EXPECT_EQ(controller->currentHeading(), heading);
-  }
-}
-
-// Expected values: the weighted mean 0.05 × new + 0.95 × current; 1e-9 degrees.
-TEST_F(ARViewTest, SmoothingWithTheAppsFactor) {
-  present();
+  tracker->setHeading(100.0);
+  controller->displayTimerTick();
+  EXPECT_EQ(controller->currentHeading(), 100.0) << "the default factor 1 takes the compass heading";
   controller->setHeadingSmoothingFactor(0.05);
-  const struct {
-    double start;
-    double heading;
-    double expected;
-  } cases[] = {{100, 110, 100.5}, {100, 150, 102.5}, {100, 151, 151}, {355, 5, 5}};
-  for (const auto& c : cases) {
-    tracker->setHeading(c.start - 100.0 < 0 ? c.start + 100.0 : c.start - 100.0);
-    controller->displayTimerTick();  // more than 50 away: snaps, a clean start
-    tracker->setHeading(c.start);
+  tracker->setHeading(110.0);
+  for (double expected : {0.05 * 110 + 0.95 * 100, 0.05 * 110 + 0.95 * 100.5, 0.05 * 110 + 0.95 * 100.975}) {
     controller->displayTimerTick();
-    ASSERT_EQ(controller->currentHeading(), c.start);
-    tracker->setHeading(c.heading);
-    controller->displayTimerTick();
-    EXPECT_NEAR(controller->currentHeading(), c.expected, 1e-9) << c.start << " -> " << c.heading;
+    EXPECT_NEAR(controller->currentHeading(), expected, 1e-9);
   }
 }
 

@@ -166,8 +166,18 @@ TEST_F(ARViewTest, TheCloseButtonDismissesThroughThePresentingScreen) {
 }
 
 TEST_F(ARViewTest, CloseWithoutAPresentingScreenDoesNothing) {
+  // The AR view is the window's own screen and presents another: closing
+  // through anything but a presenting screen would close that other one.
+  const auto window = platform::Application::shared().keyWindow();
+  window->setRootViewController(controller);
+  const auto other = platform::Object::make<platform::ViewController>();
+  controller->present(other, false);
+  ASSERT_EQ(controller->presentedViewController(), other);
+
   controller->closeButtonTap();
-  EXPECT_EQ(root->presentedViewController(), nullptr);
+  advance(platform::ViewController::kTransitionDuration);
+  EXPECT_EQ(controller->presentedViewController(), other);
+  EXPECT_EQ(window->rootViewController(), controller);
 }
 
 // --- Disappearing, background, foreground, destruction ---
