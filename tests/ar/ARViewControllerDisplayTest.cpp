@@ -34,12 +34,14 @@ TEST_F(ARViewTest, EachTickSmoothsFromTheTickBeforeWithTheControllersFactor) {
   }
 }
 
+// x puts the heading in the middle of the 375-point view at 14 points per
+// degree; y is 60 at pitch 0; the overlay is one full circle wide.
 TEST_F(ARViewTest, EachTickMovesTheOverlayByTheSmoothedHeading) {
   present();
-  EXPECT_EQ(controller->overlayView()->frame(), (Rect{187.5, 60.0, 5040.0, 667.0}));
+  EXPECT_EQ(controller->overlayView()->frame(), (Rect{375.0 / 2, 60.0, 360 * 14.0, 667.0}));
   tracker->setHeading(10.0);
   controller->displayTimerTick();
-  EXPECT_EQ(controller->overlayView()->frame(), (Rect{47.5, 60.0, 5040.0, 667.0}));
+  EXPECT_EQ(controller->overlayView()->frame(), (Rect{375.0 / 2 - 10 * 14.0, 60.0, 360 * 14.0, 667.0}));
 }
 
 TEST_F(ARViewTest, TheDisplayLinkTicksOncePerFrameWhileOnScreen) {
@@ -165,7 +167,8 @@ TEST_F(DebugDisplayTest, EachMarkerLivesOneAndAHalfSeconds) {
   tracker->reportLocationToDelegate();
   const auto shown = markers(red);
   ASSERT_EQ(shown.size(), 2u);
-  for (const auto& marker : shown) EXPECT_EQ(marker->frame(), (Rect{295.0, 10.0, 30.0, 30.0}));
+  // 80 points in from the right edge of the 375-point view.
+  for (const auto& marker : shown) EXPECT_EQ(marker->frame(), (Rect{375.0 - 80.0, 10.0, 30.0, 30.0}));
   EXPECT_EQ(controller->view()->subviews().back(), shown[1]) << "on top";
   advance(0.49);
   EXPECT_EQ(markers(red).size(), 2u);
@@ -199,7 +202,8 @@ TEST_F(DebugDisplayTest, AMarkerIsRemovedAfterTheControllerIsGone) {
 
 TEST_F(DebugDisplayTest, TheDebugLabelShowsTheRawHeading) {
   ASSERT_NE(controller->debugLabel(), nullptr);
-  EXPECT_EQ(controller->debugLabel()->frame(), (Rect{5.0, 617.0, 365.0, 45.0}));
+  // 5 points in from the sides, 50 up from the bottom of the 375 × 667 view.
+  EXPECT_EQ(controller->debugLabel()->frame(), (Rect{5.0, 667.0 - 50.0, 375.0 - 10.0, 45.0}));
   EXPECT_EQ(controller->debugMapButton()->frame(), (Rect{5.0, 5.0, 40.0, 40.0}));
   controller->setHeadingSmoothingFactor(0.05);
   tracker->setHeading(12.25);

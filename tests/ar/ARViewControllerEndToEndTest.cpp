@@ -117,7 +117,7 @@ TEST_F(EndToEndTest, LabelsJoinAndLeaveAsTheHeadingTurns) {
       const auto annotation = static_cast<ar::ARAnnotationView&>(*view).annotation();
       const platform::Rect onScreen = view->convertRectTo(view->bounds(), controller->view().get());
       const double offset = ar::azimuthDifference(annotation->azimuth(), controller->currentHeading()) * 14.0;
-      EXPECT_NEAR(onScreen.midX(), 187.5 + offset, 1e-6) << annotation->title().value_or("");
+      EXPECT_NEAR(onScreen.midX(), 375.0 / 2 + offset, 1e-6) << annotation->title().value_or("");
     }
     advance(0.1);
   }
@@ -144,7 +144,7 @@ TEST_F(EndToEndTest, LabelsJoinAndLeaveAsTheHeadingTurns) {
   ASSERT_FALSE(platform::Snapshot::writePng(*image, path));
   const auto written = platform::Image::fromFile(path);
   ASSERT_NE(written, nullptr);
-  EXPECT_EQ(written->size(), (platform::Size{750.0, 1334.0}));
+  EXPECT_EQ(written->size(), (platform::Size{2 * 375.0, 2 * 667.0}));  // the window at scale 2
 }
 
 }  // namespace

@@ -217,6 +217,11 @@ TEST_F(PipelineTest, NoActiveAnnotationsMeansNoPartialReload) {
 
 // --- Layout and visibility ---
 
+// x of a 200-point label at azimuth 350: azimuth × 14 points less half the
+// width, and one overlay width (5040) to the left when shifted across north.
+constexpr double kWestPlainX = 350.0 * 14.0 - 200.0 / 2;
+constexpr double kWestShiftedX = kWestPlainX - 5040.0;
+
 TEST_F(PipelineTest, LayoutCentresOnTheAzimuthAndStacksByLevel) {
   dataSource->labelWidth = 200.0;
   dataSource->labelHeight = 100.0;
@@ -225,8 +230,10 @@ TEST_F(PipelineTest, LayoutCentresOnTheAzimuthAndStacksByLevel) {
   annotation->setVerticalLevel(2);
   controller->positionAnnotationViews();
   const Rect frame = annotation->annotationView()->frame();
-  EXPECT_NEAR(frame.x(), 1160.0, 1e-9);
-  EXPECT_NEAR(frame.y(), 217.55, 1e-9);
+  // x: azimuth × 14 points less half the width; y: 65 % of the 667-point
+  // screen less a height and a gap of 4 × level² per level.
+  EXPECT_NEAR(frame.x(), 90.0 * 14.0 - 200.0 / 2, 1e-9);
+  EXPECT_NEAR(frame.y(), 0.65 * 667.0 - 2 * 100.0 - 4.0 * 2 * 2, 1e-9);
   EXPECT_EQ(frame.size, (platform::Size{200.0, 100.0}));
 }
 
@@ -234,10 +241,10 @@ TEST_F(PipelineTest, LayoutUsesTheRawHeadingForTheSeam) {
   dataSource->labelWidth = 200.0;
   const auto west = annotationAt(towards(350.0, 0.01));
   controller->setAnnotations({west});
-  ASSERT_NEAR(west->annotationView()->frame().x(), -240.0, 1e-9);
+  ASSERT_NEAR(west->annotationView()->frame().x(), kWestShiftedX, 1e-9);
   tracker->setHeading(45.0);
   controller->positionAnnotationViews();
-  EXPECT_NEAR(west->annotationView()->frame().x(), 4800.0, 1e-9);
+  EXPECT_NEAR(west->annotationView()->frame().x(), kWestPlainX, 1e-9);
   EXPECT_EQ(controller->currentHeading(), 0.0) << "the smoothed heading would have shifted it";
 }
 
@@ -292,7 +299,7 @@ TEST_F(PipelineTest, CrossingARegionBoundaryLaysTheViewsOutAgain) {
   dataSource->labelWidth = 200.0;
   const auto west = annotationAt(towards(350.0, 0.01));
   controller->setAnnotations({west});  // laid out with heading 0: shifted left
-  ASSERT_NEAR(west->annotationView()->frame().x(), -240.0, 1e-9);
+  ASSERT_NEAR(west->annotationView()->frame().x(), kWestShiftedX, 1e-9);
   tracker->setHeading(0.0);
   controller->displayTimerTick();
   ASSERT_EQ(controller->previosRegion(), 1);
@@ -301,11 +308,11 @@ TEST_F(PipelineTest, CrossingARegionBoundaryLaysTheViewsOutAgain) {
     int region;
     double x;
   } steps[] = {
-      {30.0, 1, -240.0},    // same region: no new layout
-      {45.0, 0, 4800.0},    // into the middle region
-      {200.0, 0, 4800.0},   // still the middle
-      {330.0, -1, 4800.0},  // near north from the west: the plain place
-      {10.0, 1, -240.0},    // across north
+      {30.0, 1, kWestShiftedX},  // same region: no new layout
+      {45.0, 0, kWestPlainX},    // into the middle region
+      {200.0, 0, kWestPlainX},   // still the middle
+      {330.0, -1, kWestPlainX},  // near north from the west: the plain place
+      {10.0, 1, kWestShiftedX},  // across north
   };
   for (const auto& s : steps) {
     tracker->setHeading(s.heading);

@@ -73,10 +73,11 @@ TEST(AnnotationOriginX, SeamShiftedViewShowsBesideTheHeading) {
   }
 }
 
+// 65 % of the screen, less the view's height and a gap of 4 × level² per level.
 TEST(AnnotationOriginY, RisesByHeightAndSquaredGap) {
-  EXPECT_DOUBLE_EQ(ar::annotationOriginY(667, 100, 0), 433.55);
-  EXPECT_NEAR(ar::annotationOriginY(667, 100, 2), 217.55, 1e-9);
-  EXPECT_NEAR(ar::annotationOriginY(667, 100, 5), 433.55 - 500 - 100, 1e-9);
+  EXPECT_DOUBLE_EQ(ar::annotationOriginY(667, 100, 0), 0.65 * 667);
+  EXPECT_NEAR(ar::annotationOriginY(667, 100, 2), 0.65 * 667 - 2 * 100 - 4 * 2 * 2, 1e-9);
+  EXPECT_NEAR(ar::annotationOriginY(667, 100, 5), 0.65 * 667 - 5 * 100 - 4 * 5 * 5, 1e-9);
 }
 
 // degreesPerScreen 26.8: the window is strict and measured across north.
