@@ -8,7 +8,7 @@
 #include "ar/OverlayView.h"
 #include "platform/core/DoubleText.h"
 #include "platform/ui/Button.h"
-#include "tests/ar/ARViewFixture.h"
+#include "tests/support/ARViewFixture.h"
 
 namespace {
 

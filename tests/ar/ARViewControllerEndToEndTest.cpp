@@ -14,7 +14,7 @@
 #include "ar/AnnotationPlacement.h"
 #include "ar/OverlayView.h"
 #include "platform/render/Snapshot.h"
-#include "tests/ar/ARViewFixture.h"
+#include "tests/support/ARViewFixture.h"
 
 namespace {
 

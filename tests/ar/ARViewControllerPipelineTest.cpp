@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ar/OverlayView.h"
-#include "tests/ar/ARViewFixture.h"
+#include "tests/support/ARViewFixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/ui/Autoresizing.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Decoder.h"
-#include "tests/ar/ARViewFixture.h"
+#include "tests/support/ARViewFixture.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "platform/core/Console.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Layer.h"
-#include "tests/ar/ARViewFixture.h"
 #include "tests/capture/FakeCamera.h"
 #include "tests/capture/TestPictures.h"
+#include "tests/support/ARViewFixture.h"
 
 namespace {
 

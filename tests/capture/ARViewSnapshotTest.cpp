@@ -9,8 +9,8 @@
 #include "platform/capture/SyntheticCamera.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/Button.h"
-#include "tests/ar/ARViewFixture.h"
 #include "tests/capture/TestPictures.h"
+#include "tests/support/ARViewFixture.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The AR view's test doubles and fixtures, shared by the AR view's and the
+// camera's tests. Header only: a test that includes it links the ar library.
+
 #include <cmath>
 #include <memory>
 #include <string>
