@@ -53,6 +53,14 @@ TEST_F(ARViewTest, HandingInKeepsOnlyValidLocationsInOrder) {
   EXPECT_TRUE(controller->reloads.empty());
 }
 
+TEST_F(PipelineTest, AbsentEntriesAreDroppedWhenHandedIn) {
+  const auto list = along(90.0, 2);
+  controller->setAnnotations({nullptr, list[0], nullptr, list[1], nullptr});
+  EXPECT_EQ(controller->getAnnotations(), list);
+  EXPECT_EQ(controller->activeAnnotations(), list);
+  EXPECT_EQ(controller->annotationViews().size(), 2u);
+}
+
 TEST_F(ARViewTest, BeforeTheViewIsShownAReloadOnlyWaits) {
   tracker->setUserLocation(platform::Location::make({0.0, 0.0}));
   const auto far = annotationAt(towards(0, 0.02));
@@ -139,6 +147,22 @@ TEST_F(PipelineTest, AnAnnotationLeavingTheActiveSetLosesItsView) {
   EXPECT_EQ(list[1]->annotationView(), nullptr);
   EXPECT_TRUE(dropped.expired()) << "off the overlay and released";
   EXPECT_EQ(controller->annotationViews().size(), 1u);
+}
+
+// The nearest is refused, so the level resolution also measures no view.
+TEST_F(PipelineTest, AnAnnotationTheDataSourceGivesNoViewStaysWithoutOne) {
+  const auto list = along(90.0, 3);
+  dataSource->refused = {list[0]};
+  controller->setAnnotations(list);
+  EXPECT_EQ(controller->activeAnnotations(), list);
+  EXPECT_EQ(list[0]->annotationView(), nullptr);
+  ASSERT_EQ(controller->annotationViews().size(), 2u);
+  EXPECT_EQ(controller->annotationViews()[0]->annotation(), list[1]);
+  EXPECT_EQ(controller->annotationViews()[1]->annotation(), list[2]);
+
+  tracker->setHeading(90.0);
+  controller->displayTimerTick();
+  EXPECT_EQ(controller->overlayView()->subviews().size(), 2u);
 }
 
 TEST_F(PipelineTest, WithoutADataSourceNoViewsAreBuilt) {
