@@ -277,7 +277,9 @@ TEST_F(ARViewTest, DestructionStopsEverythingAndUnsubscribes) {
 
 // --- Rotation ---
 
-TEST_F(ARViewTest, OrientationTableByRawNumber) {
+// Landscape right of the interface is a device turned left, and so on: the
+// raw number carries over.
+TEST_F(ARViewTest, TheInterfaceOrientationTurnsTheTrackerByItsRawNumber) {
   const struct {
     platform::InterfaceOrientation interface;
     platform::DeviceOrientation device;
