@@ -4,7 +4,6 @@
 // a snapshot of the screen.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -15,6 +14,7 @@
 #include "ar/OverlayView.h"
 #include "platform/render/Snapshot.h"
 #include "tests/support/ARViewFixture.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -138,9 +138,7 @@ TEST_F(EndToEndTest, LabelsJoinAndLeaveAsTheHeadingTurns) {
     EXPECT_NEAR(panel.green, 0.9 * 92.0 / 255.0, 0.02);
     EXPECT_NEAR(panel.blue, 0.9 * 111.0 / 255.0, 0.02);
   }
-  const char* dir = std::getenv("PF_TEST_TMPDIR");
-  const auto path = std::filesystem::path(dir ? dir : "/tmp") / "ar-view-labels.png";
-  std::filesystem::create_directories(path.parent_path());
+  const auto path = testing_support::testOutputFolder() / "ar-view-labels.png";
   ASSERT_FALSE(platform::Snapshot::writePng(*image, path));
   const auto written = platform::Image::fromFile(path);
   ASSERT_NE(written, nullptr);
