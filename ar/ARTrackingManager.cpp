@@ -48,11 +48,9 @@ ARTrackingManager::~ARTrackingManager() {
 }
 
 void ARTrackingManager::initialize() {
-  reloadDistanceFilter_ = 75.0;
-  setUserDistanceFilter(25.0);
   locationManager_->setDesiredAccuracy(platform::LocationManager::kAccuracyBest);
   locationManager_->setDistanceFilter(userDistanceFilter_);
-  locationManager_->setHeadingFilter(1.0);
+  locationManager_->setHeadingFilter(kHeadingFilter);
   locationManager_->setDelegate(weak_from_this());
 }
 

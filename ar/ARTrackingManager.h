@@ -32,6 +32,10 @@ class ARTrackingManager : public platform::LocationManagerDelegate,
   static constexpr double kLocationSearchInterval = 5.0;       // seconds between search reports
   static constexpr double kMaximumFixAge = 30.0;               // seconds
   static constexpr double kMaximumHorizontalAccuracy = 500.0;  // metres
+  // What a new tracker starts with.
+  static constexpr double kDefaultReloadDistanceFilter = 75.0;  // metres
+  static constexpr double kDefaultUserDistanceFilter = 25.0;    // metres
+  static constexpr double kHeadingFilter = 1.0;                 // degrees of change before a heading update
 
   // A set-up tracker over the device's own location and motion managers.
   static std::shared_ptr<ARTrackingManager> create();
@@ -127,8 +131,8 @@ class ARTrackingManager : public platform::LocationManagerDelegate,
   std::shared_ptr<ARTrackingManagerDelegate> delegateFor(ARTrackingManagerDelegate::Operation operation) const;
 
   bool altitudeSensitive_ = false;
-  double reloadDistanceFilter_ = 0.0;
-  double userDistanceFilter_ = 0.0;
+  double reloadDistanceFilter_ = kDefaultReloadDistanceFilter;
+  double userDistanceFilter_ = kDefaultUserDistanceFilter;
   std::shared_ptr<platform::LocationManager> locationManager_;
   bool tracking_ = false;
   platform::LocationRef userLocation_;

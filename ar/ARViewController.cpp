@@ -1,3 +1,4 @@
+// The screen's set-up, settings, life cycle, rotation and close button.
 #include "ar/ARViewController.h"
 
 #include <algorithm>
@@ -27,22 +28,11 @@ constexpr std::int64_t kMostVisibleAnnotations = 500;
 
 }  // namespace
 
-ARViewController::ARViewController()
-    : trackingManager_(ARTrackingManager::create()),
-      cameraSession_(std::make_shared<platform::CaptureSession>()),
-      overlayView_(platform::View::make<OverlayView>()) {}
+ARViewController::ARViewController() = default;
 
-ARViewController::ARViewController(std::string nibName)
-    : platform::ViewController(std::move(nibName)),
-      trackingManager_(ARTrackingManager::create()),
-      cameraSession_(std::make_shared<platform::CaptureSession>()),
-      overlayView_(platform::View::make<OverlayView>()) {}
+ARViewController::ARViewController(std::string nibName) : platform::ViewController(std::move(nibName)) {}
 
-ARViewController::ARViewController(platform::Decoder& decoder)
-    : platform::ViewController(decoder),
-      trackingManager_(ARTrackingManager::create()),
-      cameraSession_(std::make_shared<platform::CaptureSession>()),
-      overlayView_(platform::View::make<OverlayView>()) {}
+ARViewController::ARViewController(platform::Decoder& decoder) : platform::ViewController(decoder) {}
 
 ARViewController::~ARViewController() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);

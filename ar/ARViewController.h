@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "ar/ARTrackingManager.h"
 #include "ar/ARTrackingManagerDelegate.h"
 #include "ar/AnnotationList.h"
+#include "ar/OverlayView.h"
 #include "ar/UiOptions.h"
+#include "platform/capture/CaptureSession.h"
 #include "platform/core/Error.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/geo/Location.h"
@@ -19,7 +22,6 @@
 
 namespace platform {
 class Button;
-class CaptureSession;
 class CaptureVideoPreviewLayer;
 class DisplayLink;
 class Label;
@@ -29,8 +31,6 @@ namespace ar {
 
 class ARAnnotationView;
 class ARDataSource;
-class ARTrackingManager;
-class OverlayView;
 
 // The AR view's screen: the rear-camera picture with, over it, an overlay
 // that spans the whole horizon (14 points per degree) and carries one view
@@ -58,7 +58,7 @@ class ARViewController : public platform::ViewController, public ARTrackingManag
   explicit ARViewController(platform::Decoder& decoder);
   ~ARViewController() override;
 
-  // --- Settings: set by the app after construction ---
+  // --- Settings, set by the app after construction — ARViewController.cpp ---
 
   // Held without ownership.
   virtual std::shared_ptr<ARDataSource> dataSource() const { return dataSource_.lock(); }
@@ -91,7 +91,7 @@ class ARViewController : public platform::ViewController, public ARTrackingManag
   virtual const UiOptions& uiOptions() const { return uiOptions_; }
   virtual void setUiOptions(const UiOptions& options) { uiOptions_ = options; }
 
-  // --- Annotations ---
+  // --- Annotations — ARViewControllerAnnotations.cpp ---
 
   // Keeps those with a valid location, in order, and reloads.
   virtual void setAnnotations(const AnnotationList& annotations);
@@ -100,7 +100,7 @@ class ARViewController : public platform::ViewController, public ARTrackingManag
   // location yet or the view is not loaded.
   virtual void reloadAnnotations();
 
-  // --- Life cycle, called by the platform ---
+  // --- Life cycle, called by the platform — ARViewController.cpp ---
 
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
@@ -116,7 +116,7 @@ class ARViewController : public platform::ViewController, public ARTrackingManag
   // Dismisses the screen through its presenting screen, animated.
   void closeButtonTap();
 
-  // --- Tracking reports ---
+  // --- Tracking reports — ARViewControllerDisplay.cpp ---
 
   void arTrackingManagerDidUpdateUserLocation(ARTrackingManager& manager,
                                               const platform::LocationRef& location) override;
@@ -125,7 +125,7 @@ class ARViewController : public platform::ViewController, public ARTrackingManag
   void arTrackingManagerDidFailToFindLocationAfter(ARTrackingManager& manager, double seconds) override;
   void logText(const std::string& text) override;
 
-  // --- Camera ---
+  // --- Camera — ARViewControllerCamera.cpp ---
 
   // A session fed by the back camera; touches no field, so it also tells
   // whether the device can show a camera picture.
@@ -134,7 +134,7 @@ class ARViewController : public platform::ViewController, public ARTrackingManag
   // why it could not.
   virtual void loadCamera();
 
-  // --- State, read-only ---
+  // --- State, read-only; overlayFrame in ARViewController.cpp ---
 
   const std::shared_ptr<OverlayView>& overlayView() const { return overlayView_; }
   const AnnotationList& activeAnnotations() const { return activeAnnotations_; }
@@ -157,13 +157,14 @@ class ARViewController : public platform::ViewController, public ARTrackingManag
   platform::Rect overlayFrame();
 
  protected:
+  // Set-up and life cycle — ARViewController.cpp
   void didConstruct() override;
   // The one-time set-up: delegate, defaults and observers. Once only.
   virtual void initializeInternal();
   virtual void handleViewWillAppear();
   virtual void handleViewDidLayoutSubviews();
 
-  // The annotation pipeline: distances, active set, levels, views.
+  // The annotation pipeline: distances, active set, levels, views — ARViewControllerAnnotations.cpp
   virtual void reload(bool updateDistances, bool updateLevels, bool rebuildViews);
   // With no user location nothing changes.
   virtual void updateDistancesAndAzimuths(bool sortByDistance, bool onlyActive);
@@ -171,24 +172,25 @@ class ARViewController : public platform::ViewController, public ARTrackingManag
   virtual void assignInitialVerticalLevels();
   virtual void resolveVerticalLevels();
 
-  // View placement.
+  // View placement — ARViewControllerPlacement.cpp
   virtual void rebuildAnnotationViews();
   // A view whose width the level resolution measures; not linked or kept.
   virtual std::shared_ptr<ARAnnotationView> referenceAnnotationView();
   virtual void positionAnnotationViews();
   virtual void updateVisibleAnnotationViews();
 
-  // The display loop, once per display frame.
+  // The display loop, once per display frame — ARViewControllerDisplay.cpp; stopping in ARViewController.cpp
   virtual void displayTimerTick();
   virtual void startCameraAndTracking(bool notifyLocationFailure);
   void stopCameraAndTracking();
 
+  // Layout, rotation and the close button — ARViewController.cpp
   virtual void layoutUi();
   virtual void layoutAndReloadOnOrientationChange();
   virtual void applyInterfaceOrientation(platform::InterfaceOrientation orientation);
   virtual void addCloseButton();
 
-  // Debug interface. The picked location arrives under "location" as a
+  // Debug interface — ARViewControllerDebug.cpp. The picked location arrives under "location" as a
   // platform::LocationRef; anything else there is ignored.
   virtual void locationNotification(const platform::Notification& notification);
   virtual void debugButtonTap();
@@ -202,15 +204,15 @@ class ARViewController : public platform::ViewController, public ARTrackingManag
   std::int64_t maxVerticalLevel_ = 0;
   std::int64_t maxVisibleAnnotations_ = 0;
   double maxDistance_ = 0.0;
-  std::shared_ptr<ARTrackingManager> trackingManager_;
+  std::shared_ptr<ARTrackingManager> trackingManager_ = ARTrackingManager::create();
   platform::ImageRef closeButtonImage_;
   bool debugEnabled_ = false;
   double headingSmoothingFactor_ = 1.0;
   FailToFindLocationCallback onDidFailToFindLocation_;
   UiOptions uiOptions_;
   bool initialized_ = false;
-  std::shared_ptr<platform::CaptureSession> cameraSession_;
-  std::shared_ptr<OverlayView> overlayView_;
+  std::shared_ptr<platform::CaptureSession> cameraSession_ = std::make_shared<platform::CaptureSession>();
+  std::shared_ptr<OverlayView> overlayView_ = platform::View::make<OverlayView>();
   std::shared_ptr<platform::DisplayLink> displayTimer_;
   std::shared_ptr<platform::CaptureVideoPreviewLayer> cameraLayer_;
   AnnotationViewList annotationViews_;

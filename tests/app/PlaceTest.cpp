@@ -31,15 +31,13 @@ TEST(Place, DescriptionIsTheNameAsItIsNow) {
   EXPECT_EQ(place.description(), "Jermyn Cafe");
 }
 
-TEST(Place, EveryHolderSeesTheSameObject) {
+TEST(Place, WhatTheARViewWritesIsThePlacesOwn) {
   auto place = std::make_shared<app::Place>();
   std::shared_ptr<ar::ARAnnotation> annotation = place;  // as the AR view holds it
   annotation->setDistanceFromUser(120.0);
-  place->phoneNumber = "020 7946 0100";
   EXPECT_EQ(place->distanceFromUser(), 120.0);
-  const auto same = std::dynamic_pointer_cast<app::Place>(annotation);
-  ASSERT_EQ(same, place);
-  EXPECT_EQ(same.get(), place.get());
+  // The label finds its place again from the annotation it is handed.
+  EXPECT_EQ(std::dynamic_pointer_cast<app::Place>(annotation), place);
 }
 
 }  // namespace

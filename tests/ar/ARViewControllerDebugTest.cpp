@@ -1,7 +1,7 @@
 // The debug location picked on the debug map, as the AR view receives it.
 #include <gtest/gtest.h>
 
-#include "tests/ar/ARViewFixture.h"
+#include "tests/support/ARViewFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "ar/OverlayView.h"
 #include "platform/core/DoubleText.h"
 #include "platform/ui/Button.h"
-#include "tests/ar/ARViewFixture.h"
+#include "tests/support/ARViewFixture.h"
 
 namespace {
 
@@ -18,42 +18,30 @@ using platform::Rect;
 
 // --- The tick ---
 
-TEST_F(ARViewTest, TheDefaultFactorFollowsTheHeadingEveryTick) {
+// The rule itself is tabled in HeadingSmoothing; here, that each tick feeds
+// it the controller's factor and the heading of the tick before. Expected
+// values: 0.05 × 110 + 0.95 × the heading before; 1e-9 degrees.
+TEST_F(ARViewTest, EachTickSmoothsFromTheTickBeforeWithTheControllersFactor) {
   present();
-  for (double heading : {10.0, 200.0, 359.0, 3.0}) {
-    tracker->setHeading(heading);
-    controller->displayTimerTick();
-    EXPECT_EQ(controller->currentHeading(), heading);
-  }
-}
-
-// Expected values: the weighted mean 0.05 × new + 0.95 × current; 1e-9 degrees.
-TEST_F(ARViewTest, SmoothingWithTheAppsFactor) {
-  present();
+  tracker->setHeading(100.0);
+  controller->displayTimerTick();
+  EXPECT_EQ(controller->currentHeading(), 100.0) << "the default factor 1 takes the compass heading";
   controller->setHeadingSmoothingFactor(0.05);
-  const struct {
-    double start;
-    double heading;
-    double expected;
-  } cases[] = {{100, 110, 100.5}, {100, 150, 102.5}, {100, 151, 151}, {355, 5, 5}};
-  for (const auto& c : cases) {
-    tracker->setHeading(c.start - 100.0 < 0 ? c.start + 100.0 : c.start - 100.0);
-    controller->displayTimerTick();  // more than 50 away: snaps, a clean start
-    tracker->setHeading(c.start);
+  tracker->setHeading(110.0);
+  for (double expected : {0.05 * 110 + 0.95 * 100, 0.05 * 110 + 0.95 * 100.5, 0.05 * 110 + 0.95 * 100.975}) {
     controller->displayTimerTick();
-    ASSERT_EQ(controller->currentHeading(), c.start);
-    tracker->setHeading(c.heading);
-    controller->displayTimerTick();
-    EXPECT_NEAR(controller->currentHeading(), c.expected, 1e-9) << c.start << " -> " << c.heading;
+    EXPECT_NEAR(controller->currentHeading(), expected, 1e-9);
   }
 }
 
+// x puts the heading in the middle of the 375-point view at 14 points per
+// degree; y is 60 at pitch 0; the overlay is one full circle wide.
 TEST_F(ARViewTest, EachTickMovesTheOverlayByTheSmoothedHeading) {
   present();
-  EXPECT_EQ(controller->overlayView()->frame(), (Rect{187.5, 60.0, 5040.0, 667.0}));
+  EXPECT_EQ(controller->overlayView()->frame(), (Rect{375.0 / 2, 60.0, 360 * 14.0, 667.0}));
   tracker->setHeading(10.0);
   controller->displayTimerTick();
-  EXPECT_EQ(controller->overlayView()->frame(), (Rect{47.5, 60.0, 5040.0, 667.0}));
+  EXPECT_EQ(controller->overlayView()->frame(), (Rect{375.0 / 2 - 10 * 14.0, 60.0, 360 * 14.0, 667.0}));
 }
 
 TEST_F(ARViewTest, TheDisplayLinkTicksOncePerFrameWhileOnScreen) {
@@ -179,7 +167,8 @@ TEST_F(DebugDisplayTest, EachMarkerLivesOneAndAHalfSeconds) {
   tracker->reportLocationToDelegate();
   const auto shown = markers(red);
   ASSERT_EQ(shown.size(), 2u);
-  for (const auto& marker : shown) EXPECT_EQ(marker->frame(), (Rect{295.0, 10.0, 30.0, 30.0}));
+  // 80 points in from the right edge of the 375-point view.
+  for (const auto& marker : shown) EXPECT_EQ(marker->frame(), (Rect{375.0 - 80.0, 10.0, 30.0, 30.0}));
   EXPECT_EQ(controller->view()->subviews().back(), shown[1]) << "on top";
   advance(0.49);
   EXPECT_EQ(markers(red).size(), 2u);
@@ -213,7 +202,8 @@ TEST_F(DebugDisplayTest, AMarkerIsRemovedAfterTheControllerIsGone) {
 
 TEST_F(DebugDisplayTest, TheDebugLabelShowsTheRawHeading) {
   ASSERT_NE(controller->debugLabel(), nullptr);
-  EXPECT_EQ(controller->debugLabel()->frame(), (Rect{5.0, 617.0, 365.0, 45.0}));
+  // 5 points in from the sides, 50 up from the bottom of the 375 × 667 view.
+  EXPECT_EQ(controller->debugLabel()->frame(), (Rect{5.0, 667.0 - 50.0, 375.0 - 10.0, 45.0}));
   EXPECT_EQ(controller->debugMapButton()->frame(), (Rect{5.0, 5.0, 40.0, 40.0}));
   controller->setHeadingSmoothingFactor(0.05);
   tracker->setHeading(12.25);

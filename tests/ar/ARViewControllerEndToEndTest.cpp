@@ -4,7 +4,6 @@
 // a snapshot of the screen.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,7 +13,8 @@
 #include "ar/AnnotationPlacement.h"
 #include "ar/OverlayView.h"
 #include "platform/render/Snapshot.h"
-#include "tests/ar/ARViewFixture.h"
+#include "tests/support/ARViewFixture.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST_F(EndToEndTest, LabelsJoinAndLeaveAsTheHeadingTurns) {
       const auto annotation = static_cast<ar::ARAnnotationView&>(*view).annotation();
       const platform::Rect onScreen = view->convertRectTo(view->bounds(), controller->view().get());
       const double offset = ar::azimuthDifference(annotation->azimuth(), controller->currentHeading()) * 14.0;
-      EXPECT_NEAR(onScreen.midX(), 187.5 + offset, 1e-6) << annotation->title().value_or("");
+      EXPECT_NEAR(onScreen.midX(), 375.0 / 2 + offset, 1e-6) << annotation->title().value_or("");
     }
     advance(0.1);
   }
@@ -138,13 +138,11 @@ TEST_F(EndToEndTest, LabelsJoinAndLeaveAsTheHeadingTurns) {
     EXPECT_NEAR(panel.green, 0.9 * 92.0 / 255.0, 0.02);
     EXPECT_NEAR(panel.blue, 0.9 * 111.0 / 255.0, 0.02);
   }
-  const char* dir = std::getenv("PF_TEST_TMPDIR");
-  const auto path = std::filesystem::path(dir ? dir : "/tmp") / "ar-view-labels.png";
-  std::filesystem::create_directories(path.parent_path());
+  const auto path = testing_support::testOutputFolder() / "ar-view-labels.png";
   ASSERT_FALSE(platform::Snapshot::writePng(*image, path));
   const auto written = platform::Image::fromFile(path);
   ASSERT_NE(written, nullptr);
-  EXPECT_EQ(written->size(), (platform::Size{750.0, 1334.0}));
+  EXPECT_EQ(written->size(), (platform::Size{2 * 375.0, 2 * 667.0}));  // the window at scale 2
 }
 
 }  // namespace

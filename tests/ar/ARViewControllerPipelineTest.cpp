@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ar/OverlayView.h"
-#include "tests/ar/ARViewFixture.h"
+#include "tests/support/ARViewFixture.h"
 
 namespace {
 
@@ -51,6 +51,14 @@ TEST_F(ARViewTest, HandingInKeepsOnlyValidLocationsInOrder) {
   EXPECT_EQ(controller->getAnnotations(), (ar::AnnotationList{far, near, far})) << "no de-duplication";
   EXPECT_TRUE(controller->shouldReloadAnnotations()) << "no user location yet";
   EXPECT_TRUE(controller->reloads.empty());
+}
+
+TEST_F(PipelineTest, AbsentEntriesAreDroppedWhenHandedIn) {
+  const auto list = along(90.0, 2);
+  controller->setAnnotations({nullptr, list[0], nullptr, list[1], nullptr});
+  EXPECT_EQ(controller->getAnnotations(), list);
+  EXPECT_EQ(controller->activeAnnotations(), list);
+  EXPECT_EQ(controller->annotationViews().size(), 2u);
 }
 
 TEST_F(ARViewTest, BeforeTheViewIsShownAReloadOnlyWaits) {
@@ -141,6 +149,22 @@ TEST_F(PipelineTest, AnAnnotationLeavingTheActiveSetLosesItsView) {
   EXPECT_EQ(controller->annotationViews().size(), 1u);
 }
 
+// The nearest is refused, so the level resolution also measures no view.
+TEST_F(PipelineTest, AnAnnotationTheDataSourceGivesNoViewStaysWithoutOne) {
+  const auto list = along(90.0, 3);
+  dataSource->refused = {list[0]};
+  controller->setAnnotations(list);
+  EXPECT_EQ(controller->activeAnnotations(), list);
+  EXPECT_EQ(list[0]->annotationView(), nullptr);
+  ASSERT_EQ(controller->annotationViews().size(), 2u);
+  EXPECT_EQ(controller->annotationViews()[0]->annotation(), list[1]);
+  EXPECT_EQ(controller->annotationViews()[1]->annotation(), list[2]);
+
+  tracker->setHeading(90.0);
+  controller->displayTimerTick();
+  EXPECT_EQ(controller->overlayView()->subviews().size(), 2u);
+}
+
 TEST_F(PipelineTest, WithoutADataSourceNoViewsAreBuilt) {
   controller->setDataSource({});
   controller->setAnnotations(along(90.0, 2));
@@ -217,6 +241,11 @@ TEST_F(PipelineTest, NoActiveAnnotationsMeansNoPartialReload) {
 
 // --- Layout and visibility ---
 
+// x of a 200-point label at azimuth 350: azimuth × 14 points less half the
+// width, and one overlay width (5040) to the left when shifted across north.
+constexpr double kWestPlainX = 350.0 * 14.0 - 200.0 / 2;
+constexpr double kWestShiftedX = kWestPlainX - 5040.0;
+
 TEST_F(PipelineTest, LayoutCentresOnTheAzimuthAndStacksByLevel) {
   dataSource->labelWidth = 200.0;
   dataSource->labelHeight = 100.0;
@@ -225,8 +254,10 @@ TEST_F(PipelineTest, LayoutCentresOnTheAzimuthAndStacksByLevel) {
   annotation->setVerticalLevel(2);
   controller->positionAnnotationViews();
   const Rect frame = annotation->annotationView()->frame();
-  EXPECT_NEAR(frame.x(), 1160.0, 1e-9);
-  EXPECT_NEAR(frame.y(), 217.55, 1e-9);
+  // x: azimuth × 14 points less half the width; y: 65 % of the 667-point
+  // screen less a height and a gap of 4 × level² per level.
+  EXPECT_NEAR(frame.x(), 90.0 * 14.0 - 200.0 / 2, 1e-9);
+  EXPECT_NEAR(frame.y(), 0.65 * 667.0 - 2 * 100.0 - 4.0 * 2 * 2, 1e-9);
   EXPECT_EQ(frame.size, (platform::Size{200.0, 100.0}));
 }
 
@@ -234,10 +265,10 @@ TEST_F(PipelineTest, LayoutUsesTheRawHeadingForTheSeam) {
   dataSource->labelWidth = 200.0;
   const auto west = annotationAt(towards(350.0, 0.01));
   controller->setAnnotations({west});
-  ASSERT_NEAR(west->annotationView()->frame().x(), -240.0, 1e-9);
+  ASSERT_NEAR(west->annotationView()->frame().x(), kWestShiftedX, 1e-9);
   tracker->setHeading(45.0);
   controller->positionAnnotationViews();
-  EXPECT_NEAR(west->annotationView()->frame().x(), 4800.0, 1e-9);
+  EXPECT_NEAR(west->annotationView()->frame().x(), kWestPlainX, 1e-9);
   EXPECT_EQ(controller->currentHeading(), 0.0) << "the smoothed heading would have shifted it";
 }
 
@@ -292,7 +323,7 @@ TEST_F(PipelineTest, CrossingARegionBoundaryLaysTheViewsOutAgain) {
   dataSource->labelWidth = 200.0;
   const auto west = annotationAt(towards(350.0, 0.01));
   controller->setAnnotations({west});  // laid out with heading 0: shifted left
-  ASSERT_NEAR(west->annotationView()->frame().x(), -240.0, 1e-9);
+  ASSERT_NEAR(west->annotationView()->frame().x(), kWestShiftedX, 1e-9);
   tracker->setHeading(0.0);
   controller->displayTimerTick();
   ASSERT_EQ(controller->previosRegion(), 1);
@@ -301,11 +332,11 @@ TEST_F(PipelineTest, CrossingARegionBoundaryLaysTheViewsOutAgain) {
     int region;
     double x;
   } steps[] = {
-      {30.0, 1, -240.0},    // same region: no new layout
-      {45.0, 0, 4800.0},    // into the middle region
-      {200.0, 0, 4800.0},   // still the middle
-      {330.0, -1, 4800.0},  // near north from the west: the plain place
-      {10.0, 1, -240.0},    // across north
+      {30.0, 1, kWestShiftedX},  // same region: no new layout
+      {45.0, 0, kWestPlainX},    // into the middle region
+      {200.0, 0, kWestPlainX},   // still the middle
+      {330.0, -1, kWestPlainX},  // near north from the west: the plain place
+      {10.0, 1, kWestShiftedX},  // across north
   };
   for (const auto& s : steps) {
     tracker->setHeading(s.heading);

@@ -12,7 +12,7 @@
 #include "platform/ui/Autoresizing.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Decoder.h"
-#include "tests/ar/ARViewFixture.h"
+#include "tests/support/ARViewFixture.h"
 
 namespace {
 
@@ -98,19 +98,20 @@ TEST_F(ARViewTest, FirstAppearanceBuildsTheScreenAndStartsEverything) {
   const auto& view = controller->view();
   ASSERT_NE(controller->overlayView()->superview(), nullptr);
   EXPECT_EQ(controller->overlayView()->superview(), view);
-  EXPECT_EQ(controller->overlayView()->frame(), (Rect{187.5, 60.0, 5040.0, 667.0}));
+  // Heading 0 in the middle of the 375-point view; one full circle of 14 points per degree wide.
+  EXPECT_EQ(controller->overlayView()->frame(), (Rect{375.0 / 2, 60.0, 360 * 14.0, 667.0}));
   EXPECT_TRUE(tracker->tracking());
   EXPECT_EQ(tracker->orientation(), 1);
   EXPECT_TRUE(controller->cameraSession()->isRunning());
   ASSERT_NE(controller->displayTimer(), nullptr);
   EXPECT_TRUE(controller->displayTimer()->isValid());
   EXPECT_EQ(failures, (std::vector<std::pair<double, bool>>{{0.0, false}}));
-  EXPECT_NEAR(controller->degreesPerScreen(), 26.785714285714, 1e-9);
+  EXPECT_NEAR(controller->degreesPerScreen(), 375.0 / 14, 1e-9);
 
   const auto& button = controller->closeButton();
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->superview(), view);
-  EXPECT_EQ(button->frame(), (Rect{330.0, 5.0, 40.0, 40.0}));
+  EXPECT_EQ(button->frame(), (Rect{375.0 - 45.0, 5.0, 40.0, 40.0}));  // 5 points in from the top right
   EXPECT_EQ(button->autoresizingMask(),
             platform::Autoresizing::flexibleLeftMargin | platform::Autoresizing::flexibleBottomMargin);
   ASSERT_NE(controller->closeButtonImage(), nullptr) << "vlta_close.png from the bundle";
@@ -128,7 +129,7 @@ TEST_F(ARViewTest, LaterLayoutPassesOnlyRefreshTheScreenWidthInDegrees) {
   controller->view()->layoutIfNeeded();
   EXPECT_EQ(controller->closeButton(), button);
   EXPECT_EQ(controller->view()->subviews().size(), subviews);
-  EXPECT_NEAR(controller->degreesPerScreen(), 47.642857142857, 1e-9);
+  EXPECT_NEAR(controller->degreesPerScreen(), 667.0 / 14, 1e-9);
 }
 
 TEST_F(ARViewTest, WithoutTheCloseButtonOptionNoImageIsLoaded) {
@@ -166,8 +167,18 @@ TEST_F(ARViewTest, TheCloseButtonDismissesThroughThePresentingScreen) {
 }
 
 TEST_F(ARViewTest, CloseWithoutAPresentingScreenDoesNothing) {
+  // The AR view is the window's own screen and presents another: closing
+  // through anything but a presenting screen would close that other one.
+  const auto window = platform::Application::shared().keyWindow();
+  window->setRootViewController(controller);
+  const auto other = platform::Object::make<platform::ViewController>();
+  controller->present(other, false);
+  ASSERT_EQ(controller->presentedViewController(), other);
+
   controller->closeButtonTap();
-  EXPECT_EQ(root->presentedViewController(), nullptr);
+  advance(platform::ViewController::kTransitionDuration);
+  EXPECT_EQ(controller->presentedViewController(), other);
+  EXPECT_EQ(window->rootViewController(), controller);
 }
 
 // --- Disappearing, background, foreground, destruction ---
@@ -266,7 +277,9 @@ TEST_F(ARViewTest, DestructionStopsEverythingAndUnsubscribes) {
 
 // --- Rotation ---
 
-TEST_F(ARViewTest, OrientationTableByRawNumber) {
+// Landscape right of the interface is a device turned left, and so on: the
+// raw number carries over.
+TEST_F(ARViewTest, TheInterfaceOrientationTurnsTheTrackerByItsRawNumber) {
   const struct {
     platform::InterfaceOrientation interface;
     platform::DeviceOrientation device;

@@ -7,8 +7,8 @@
 
 namespace {
 
-// Expected values: worked by hand from 14 points per degree and 960 points
-// per radian; tolerance 1e-9 points.
+// x puts the heading in the middle at 14 points per degree; y is 960 points
+// per radian of pitch below 60; tolerance 1e-9 points.
 TEST(OverlayGeometry, FrameOfA375By667View) {
   const struct {
     double heading;
@@ -16,21 +16,21 @@ TEST(OverlayGeometry, FrameOfA375By667View) {
     double x;
     double y;
   } cases[] = {
-      {0.0, 0.0, 187.5, 60.0},
-      {10.0, 0.0, 47.5, 60.0},
-      {0.0, 0.5, 187.5, 540.0},
-      {360.0, -0.0625, 187.5 - 5040.0, 0.0},
+      {0.0, 0.0, 375.0 / 2, 60.0},
+      {10.0, 0.0, 375.0 / 2 - 10 * 14.0, 60.0},
+      {0.0, 0.5, 375.0 / 2, 0.5 * 960.0 + 60.0},
+      {360.0, -0.0625, 375.0 / 2 - 360 * 14.0, -0.0625 * 960.0 + 60.0},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(ar::overlayOriginX(375.0, c.heading), c.x, 1e-9) << c.heading;
     EXPECT_NEAR(ar::overlayOriginY(c.pitch), c.y, 1e-9) << c.pitch;
   }
-  EXPECT_EQ(ar::overlayViewWidth, 5040.0);
+  EXPECT_EQ(ar::overlayViewWidth, 360 * 14.0);
 }
 
 TEST(OverlayGeometry, ScreenWidthInDegrees) {
-  EXPECT_NEAR(ar::screenWidthInDegrees(375.0), 26.785714285714, 1e-9);
-  EXPECT_NEAR(ar::screenWidthInDegrees(667.0), 47.642857142857, 1e-9);
+  EXPECT_NEAR(ar::screenWidthInDegrees(375.0), 375.0 / 14, 1e-9);
+  EXPECT_NEAR(ar::screenWidthInDegrees(667.0), 667.0 / 14, 1e-9);
   EXPECT_EQ(ar::screenWidthInDegrees(0.0), 0.0);
 }
 

@@ -88,7 +88,7 @@ TEST(ActiveAnnotations, SortByDistanceKeepsTheOrderOfEqualDistances) {
 
 // --- Initial levels ---
 
-TEST(InitialLevels, WorkedExamples) {
+TEST(InitialLevels, EachDistanceTakesItsShareOfTheSpanInLevels) {
   const struct {
     const char* what;
     std::vector<double> distances;
@@ -145,8 +145,10 @@ TEST(MinimumGap, LabelWidthInDegreesAtLeastFive) {
 
 // --- Level resolution ---
 
-// The worked example: a 140-point label (gap 10), top level 5, no limit.
-TEST(LevelResolution, WorkedExampleABCD) {
+// A 140-point label (gap 10), top level 5, no limit: the second label lies
+// 5 degrees from the first and moves up; the third, far from both in
+// azimuth, and the fourth, on the top level, keep theirs.
+TEST(LevelResolution, AnOverlapLiftsOnlyTheFartherLabel) {
   const auto all = annotationsAt({{100, 10, 0}, {150, 15, 0}, {200, 100, 1}, {500, 12, 5}});
   ar::resolveVerticalLevels(all, 5, ar::minimumGapDegrees(140.0));
   EXPECT_EQ(levelsOf(all), (std::vector<std::int64_t>{0, 1, 1, 5}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ar/AnnotationPlacement.h"
+#include "ar/OverlayGeometry.h"
 
 namespace {
 
@@ -49,21 +50,34 @@ TEST(AnnotationOriginX, ShiftsAcrossTheNorthSeamOnly) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ar::annotationOriginX(c.azimuth, 200, c.heading), c.x) << c.what;
 }
 
-// With heading 10, an annotation at 350 laid out left of the origin shows
-// 20 degrees left of the screen's centre: the overlay's x puts heading 10 at
-// the centre, and the view's centre lies 280 points (20 degrees) left of it.
+// A view's centre on a 375-point screen, from the overlay's origin and the
+// view's own, lies at its angle from the heading (14 points per degree) on
+// the side it lies, also across north.
 TEST(AnnotationOriginX, SeamShiftedViewShowsBesideTheHeading) {
   const double viewWidth = 200;
   const double screenWidth = 375;
-  const double overlayX = screenWidth * 0.5 - 10 * 14;
-  const double centreOnScreen = overlayX + ar::annotationOriginX(350, viewWidth, 10) + viewWidth * 0.5;
-  EXPECT_DOUBLE_EQ(centreOnScreen - screenWidth * 0.5, -20 * 14);
+  const struct {
+    const char* what;
+    double heading;
+    double azimuth;
+    double degreesRightOfCentre;
+  } cases[] = {
+      {"heading 10, azimuth 350", 10, 350, -20}, {"heading 350, azimuth 10", 350, 10, 20},
+      {"heading 30, azimuth 330", 30, 330, -60}, {"heading 330, azimuth 30", 330, 30, 60},
+      {"heading 0, azimuth 360", 0, 360, 0},     {"heading 90, azimuth 100", 90, 100, 10},
+  };
+  for (const auto& c : cases) {
+    const double centreOnScreen = ar::overlayOriginX(screenWidth, c.heading) +
+                                  ar::annotationOriginX(c.azimuth, viewWidth, c.heading) + viewWidth * 0.5;
+    EXPECT_DOUBLE_EQ(centreOnScreen - screenWidth * 0.5, c.degreesRightOfCentre * 14) << c.what;
+  }
 }
 
+// 65 % of the screen, less the view's height and a gap of 4 × level² per level.
 TEST(AnnotationOriginY, RisesByHeightAndSquaredGap) {
-  EXPECT_DOUBLE_EQ(ar::annotationOriginY(667, 100, 0), 433.55);
-  EXPECT_NEAR(ar::annotationOriginY(667, 100, 2), 217.55, 1e-9);
-  EXPECT_NEAR(ar::annotationOriginY(667, 100, 5), 433.55 - 500 - 100, 1e-9);
+  EXPECT_DOUBLE_EQ(ar::annotationOriginY(667, 100, 0), 0.65 * 667);
+  EXPECT_NEAR(ar::annotationOriginY(667, 100, 2), 0.65 * 667 - 2 * 100 - 4 * 2 * 2, 1e-9);
+  EXPECT_NEAR(ar::annotationOriginY(667, 100, 5), 0.65 * 667 - 5 * 100 - 4 * 5 * 5, 1e-9);
 }
 
 // degreesPerScreen 26.8: the window is strict and measured across north.

@@ -15,9 +15,9 @@
 #include "platform/core/Console.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Layer.h"
-#include "tests/ar/ARViewFixture.h"
 #include "tests/capture/FakeCamera.h"
 #include "tests/capture/TestPictures.h"
+#include "tests/support/ARViewFixture.h"
 
 namespace {
 
@@ -227,9 +227,19 @@ TEST_F(ARViewCameraTest, AMachineWithoutCamerasShowsTheARViewWithoutAPicture) {
   EXPECT_EQ(controller->cameraLayer(), nullptr);
   EXPECT_NE(controller->overlayView()->superview(), nullptr);
   EXPECT_NE(controller->displayTimer(), nullptr);
+
+  // Without a picture the overlay still follows the heading, and leaving
+  // stops the rest without a second failure line.
+  script->heading(0.5, 90.0);
   advance(1.0);
+  EXPECT_EQ(controller->currentHeading(), 90.0);
+  EXPECT_EQ(controller->overlayView()->frame().x(), 375.0 / 2 - 90.0 * 14.0) << "heading 90 in the middle";
   dismiss();
   advance(1.0);
+  EXPECT_FALSE(tracker->tracking());
+  EXPECT_EQ(controller->displayTimer(), nullptr);
+  EXPECT_FALSE(controller->cameraSession()->isRunning());
+  EXPECT_EQ(console.lines().size(), 1u);
 }
 
 }  // namespace

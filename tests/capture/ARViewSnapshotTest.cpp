@@ -9,8 +9,9 @@
 #include "platform/capture/SyntheticCamera.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/Button.h"
-#include "tests/ar/ARViewFixture.h"
 #include "tests/capture/TestPictures.h"
+#include "tests/support/ARViewFixture.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -74,9 +75,7 @@ TEST_F(ARViewSnapshotTest, TheCameraPictureFillsTheScreenBehindTheLabels) {
 
   const auto picture = platform::Snapshot::render(*controller->view(), 1.0);
   ASSERT_NE(picture, nullptr);
-  if (const char* folderName = std::getenv("PF_TEST_TMPDIR")) {
-    EXPECT_FALSE(platform::Snapshot::writePng(*picture, std::filesystem::path(folderName) / "ar-view-camera.png"));
-  }
+  EXPECT_FALSE(platform::Snapshot::writePng(*picture, testing_support::testOutputFolder() / "ar-view-camera.png"));
   ASSERT_EQ(picture->pixelWidth(), 375);
   ASSERT_EQ(picture->pixelHeight(), 667);
 

@@ -1,4 +1,5 @@
 #include "tests/capture/TestPictures.h"
+#include "tests/support/TestOutput.h"
 
 #include <unistd.h>
 
@@ -95,9 +96,7 @@ void writePng(const std::filesystem::path& path, const VideoFrame& frame, std::u
 }
 
 std::filesystem::path freshFolder(const std::string& name) {
-  const char* base = std::getenv("PF_TEST_TMPDIR");
-  auto folder = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
-                ("capture-" + name + "-" + std::to_string(::getpid()));
+  auto folder = testing_support::testOutputFolder() / ("capture-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

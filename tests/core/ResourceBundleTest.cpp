@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ResourceBundle.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 class ResourceBundleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("pf-bundle-" + std::to_string(::getpid()));
+    root = testing_support::testOutputFolder() / ("pf-bundle-" + std::to_string(::getpid()));
     fs::create_directories(root / "images");
     std::ofstream(root / "Main.json") << "{}";
     std::ofstream(root / "images" / "cafe.png") << "png";

@@ -14,7 +14,7 @@ namespace polyline = platform::polyline;
 const std::vector<Coordinate> kExamplePoints{{38.5, -120.2}, {40.7, -120.95}, {43.252, -126.453}};
 const std::string kExampleText = "_p~iF~ps|U_ulLnnqC_mqNvxq`@";
 
-TEST(Polyline, PublishedExampleRoundTrips) {
+TEST(Polyline, ThreePointsEncodeToTheirTextAndBack) {
   EXPECT_EQ(polyline::encode(kExamplePoints), kExampleText);
   const auto decoded = polyline::decode(kExampleText);
   ASSERT_TRUE(decoded.ok());

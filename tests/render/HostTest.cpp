@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "tests/support/TestOutput.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -68,8 +69,7 @@ TEST(HostTest, HeadlessHostRunsTheAppAndWritesSnapshots) {
   Color panel = image->pixelAt(100, 400);
   EXPECT_NEAR(panel.red, 0.9 * 62 / 255.0 + 0.1, 0.02);
 
-  const char* dir = std::getenv("PF_TEST_TMPDIR");
-  auto path = std::filesystem::path(dir ? dir : "/tmp") / "headless.png";
+  auto path = testing_support::testOutputFolder() / "headless.png";
   std::filesystem::create_directories(path.parent_path());
   ASSERT_FALSE(host.writeSnapshot(path));
   auto written = platform::Image::fromFile(path);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sensors/DeviceScript.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -84,8 +85,7 @@ TEST(DeviceScript, BrokenScenariosAreErrorsNamingTheFault) {
 }
 
 TEST(DeviceScript, LoadsAFileAndNamesAMissingOne) {
-  const auto dir = std::filesystem::path(std::getenv("PF_TEST_TMPDIR") ? std::getenv("PF_TEST_TMPDIR") : "/tmp");
-  std::filesystem::create_directories(dir);
+  const auto dir = testing_support::testOutputFolder();
   const auto path = dir / "walk.json";
   std::ofstream(path) << R"({"events": [{"at": 0, "heading": 90}]})";
   const auto script = DeviceScript::load(path);

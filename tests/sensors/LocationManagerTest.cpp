@@ -122,6 +122,17 @@ TEST_F(SensorsTest, DelegateIsHeldWithoutOwnership) {
   EXPECT_EQ(manager->delegate(), nullptr);
   script->fix(0, north(0));
   advance(1);
+
+  // The fix that found no one is not kept: the next delegate hears only what
+  // comes after it.
+  const auto next = std::make_shared<sensors_test::RecordingLocationDelegate>();
+  manager->setDelegate(next);
+  advance(1);
+  EXPECT_TRUE(next->batches.empty());
+  script->fix(0, north(100));
+  advance(1);
+  ASSERT_EQ(next->batches.size(), 1u);
+  EXPECT_NEAR(next->batches[0][0]->coordinate().latitude * 110574.0, 100, 1e-6);
 }
 
 // A delegate that stops and drops its manager while hearing a fix: the

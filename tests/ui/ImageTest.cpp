@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/Image.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ TEST(ImageTest, DecodesJpegFromBytesAndFile) {
   EXPECT_EQ(image->pixelHeight(), 8);
   EXPECT_NEAR(image->pixelAt(5, 5).green, 200 / 255.0, 0.03);
 
-  const char* dir = std::getenv("PF_TEST_TMPDIR");
-  std::filesystem::path path = std::filesystem::path(dir ? dir : "/tmp") / "image_test.jpg";
+  std::filesystem::path path = testing_support::testOutputFolder() / "image_test.jpg";
   std::filesystem::create_directories(path.parent_path());
   {
     std::FILE* file = std::fopen(path.c_str(), "wb");

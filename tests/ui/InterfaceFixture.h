@@ -16,6 +16,7 @@
 #include "platform/ui/OutletTable.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/ManualTime.h"
+#include "tests/support/TestOutput.h"
 
 namespace ui_test {
 
@@ -101,8 +102,7 @@ class InterfaceFileTest : public testing_support::ManualTimeTest {
     registry.add<OwnerScreen>("OwnerScreen");
     registry.add<GridCell>("GridCell");
     savedRoot = platform::ResourceBundle::main().root();
-    const char* dir = std::getenv("PF_TEST_TMPDIR");
-    root = std::filesystem::path(dir ? dir : "/tmp") /
+    root = testing_support::testOutputFolder() /
            ("interface-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);

@@ -13,6 +13,7 @@
 #include "platform/ui/Decoder.h"
 #include "platform/ui/Label.h"
 #include "platform/widgets/StarRatingView.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -174,8 +175,7 @@ TEST(StarRatingView, SnapshotOfRatingsInTheThreeSettings) {
       panel->addSubview(stars);
     }
   }
-  const char* folder = std::getenv("PF_TEST_TMPDIR");
-  const auto path = std::filesystem::path(folder ? folder : "/tmp") / "star-rating-view.png";
+  const auto path = testing_support::testOutputFolder() / "star-rating-view.png";
   std::filesystem::create_directories(path.parent_path());
   ASSERT_FALSE(platform::Snapshot::writePng(*panel, path, 2.0));
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+// The AR view's test doubles and fixtures, shared by the AR view's and the
+// camera's tests. Header only: a test that includes it links the ar library.
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -46,12 +50,14 @@ class LabelView : public ar::ARAnnotationView {
   int bindCount = 0;
 };
 
-// Hands out LabelViews of a set size and remembers whom it was asked for.
+// Hands out LabelViews of a set size, none for the refused annotations, and
+// remembers whom it was asked for.
 class RecordingDataSource : public ar::ARDataSource {
  public:
   std::shared_ptr<ar::ARAnnotationView> arViewForAnnotation(
       ar::ARViewController&, const std::shared_ptr<ar::ARAnnotation>& annotation) override {
     asked.push_back(annotation);
+    if (std::find(refused.begin(), refused.end(), annotation) != refused.end()) return nullptr;
     auto view = platform::View::make<LabelView>(platform::Rect{0.0, 0.0, labelWidth, labelHeight});
     made.push_back(view);
     return view;
@@ -68,6 +74,7 @@ class RecordingDataSource : public ar::ARDataSource {
   double labelHeight = 40.0;
   bool answersReload = false;
   ar::AnnotationList replacement;
+  ar::AnnotationList refused;
   ar::AnnotationList asked;
   std::vector<std::weak_ptr<LabelView>> made;  // not owned: the views go when the AR view drops them
   std::vector<platform::LocationRef> reloadLocations;
