@@ -26,7 +26,9 @@ class Canvas {
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
   }
-  void draw(CaptureVideoPreviewLayer& layer) {
+  void draw(CaptureVideoPreviewLayer& layer, double scale = 1.0) {
+    cairo_identity_matrix(cr_);
+    cairo_scale(cr_, scale, scale);
     platform::GraphicsContext context(cr_);
     layer.drawInContext(context);
     cairo_surface_flush(surface_);
@@ -109,6 +111,21 @@ TEST_F(CaptureVideoPreviewLayerTest, AspectFitLeavesBandsAndNoFrameDrawsNothing)
   EXPECT_TRUE(near(canvas.pixel(10, 50), 0xFFFF0000u));
   EXPECT_TRUE(near(canvas.pixel(90, 50), 0xFF0000FFu));
   EXPECT_EQ(canvas.pixel(10, 90), 0u);
+}
+
+TEST_F(CaptureVideoPreviewLayerTest, AsksTheCameraForNoMorePixelsThanItCoversOnTheDevice) {
+  auto layer = CaptureVideoPreviewLayer::create(session);
+  layer->setFrame({0, 0, 37.5, 20});
+  Canvas canvas;
+  canvas.draw(*layer, 2.0);
+  EXPECT_EQ(session->previewSize(), (platform::FrameSize{75, 40}));
+  EXPECT_EQ(camera->streams.back()->targetSize, (platform::FrameSize{75, 40}));
+  // A camera added later hears the size as it joins.
+  auto later = std::make_shared<CaptureSession>();
+  later->setPreviewSize({10, 20});
+  auto other = std::make_shared<FakeCamera>("other");
+  later->addInput(platform::CaptureDeviceInput::create(other).value());
+  EXPECT_EQ(other->streams.back()->targetSize, (platform::FrameSize{10, 20}));
 }
 
 TEST_F(CaptureVideoPreviewLayerTest, ConnectionFollowsTheSessionsCameraAndItsOrientationSupport) {
