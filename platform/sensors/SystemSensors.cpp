@@ -17,6 +17,7 @@ std::unique_ptr<SystemSensors> SystemSensors::connect(std::shared_ptr<Device> de
   // GeoClue asks the user (through its agent) when a client starts; the
   // device's answer is the service's, given when the start returns.
   if (sensors->hasLocation_) sensors->device_->setAuthorizationAnswer(AuthorizationStatus::kNotDetermined);
+  sensors->attached_ = true;
   sensors->device_->setDemandHandler([raw = sensors.get()](const DeviceDemand& demand) { raw->follow(demand); });
   sensors->follow(sensors->device_->demand());
   return sensors;
@@ -59,7 +60,7 @@ SystemSensors::SystemSensors(std::shared_ptr<Device> device, const Options& opti
 
 SystemSensors::~SystemSensors() {
   *alive_ = false;
-  device_->setDemandHandler(nullptr);
+  if (attached_) device_->setDemandHandler(nullptr);
   accelerometer_.reset();
   worker_->invokeAndWait([this] {
     compass_.reset();

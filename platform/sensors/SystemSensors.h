@@ -60,6 +60,7 @@ class SystemSensors {
   std::unique_ptr<SensorProxyCompass> compass_;
   // Main thread only.
   std::unique_ptr<AccelerometerFeed> accelerometer_;
+  bool attached_ = false;  // this follows the device's demand
   bool hasLocation_ = false;
   bool hasCompass_ = false;
   std::optional<std::filesystem::path> accelerometerFolder_;
