@@ -62,7 +62,8 @@ Result<VideoFrame> decodeJpeg(std::span<const std::uint8_t> data, FrameSize targ
   if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
     return badPicture("picture larger than " + std::to_string(kMaxPictureSide) + " pixels a side");
   const tjscalingfactor factor = scalingFor(width, height, target);
-  VideoFrame frame(TJSCALED(width, factor), TJSCALED(height, factor));
+  // A truncated scan still fills every row (the decoder pads it with grey).
+  auto frame = VideoFrame::unfilled(TJSCALED(width, factor), TJSCALED(height, factor));
   // BGRA in memory is the frame's 0xAARRGGBB word on a little-endian machine.
   static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "frame words are written as little-endian ARGB");
   const int status = tjDecompress2(handle, data.data(), size, reinterpret_cast<unsigned char*>(frame.row(0)),

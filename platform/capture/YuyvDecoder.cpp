@@ -43,7 +43,7 @@ Result<VideoFrame> decodeYuyv(std::span<const std::uint8_t> data, int width, int
                                                              std::to_string(height) + " picture");
   const int inStride = static_cast<int>(stride);
   const FrameSize size = coverSize(width, height, target);
-  VideoFrame frame(size.width, size.height);
+  auto frame = VideoFrame::unfilled(size.width, size.height);
   if (size.width == width && size.height == height) {
     libyuv::YUY2ToARGB(data.data(), inStride, bytes(frame), width * 4, width, height);
     return frame;
