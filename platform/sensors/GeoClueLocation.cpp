@@ -42,17 +42,15 @@ GeoClueLocation::~GeoClueLocation() {
   g_object_unref(connection_);
 }
 
+// The service is usually started by the bus when first asked and leaves
+// again when idle, so answering a ping (which may start it) is what counts.
 bool GeoClueLocation::available() {
-  GError* error = nullptr;
-  GClueManager* manager = gclue_manager_proxy_new_sync(connection_, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START, kBusName,
-                                                       kManagerPath, nullptr, &error);
-  g_clear_error(&error);
-  if (!manager) return false;
-  gchar* owner = g_dbus_proxy_get_name_owner(G_DBUS_PROXY(manager));
-  const bool answers = owner != nullptr;
-  g_free(owner);
-  g_object_unref(manager);
-  return answers;
+  GVariant* reply =
+      g_dbus_connection_call_sync(connection_, kBusName, kManagerPath, "org.freedesktop.DBus.Peer", "Ping", nullptr,
+                                  nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
+  if (!reply) return false;
+  g_variant_unref(reply);
+  return true;
 }
 
 void GeoClueLocation::setRequest(std::optional<double> accuracy) {
@@ -78,8 +76,8 @@ void GeoClueLocation::setRequest(std::optional<double> accuracy) {
 
 bool GeoClueLocation::makeClient() {
   GError* error = nullptr;
-  GClueManager* manager = gclue_manager_proxy_new_sync(connection_, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START, kBusName,
-                                                       kManagerPath, nullptr, &error);
+  GClueManager* manager =
+      gclue_manager_proxy_new_sync(connection_, G_DBUS_PROXY_FLAGS_NONE, kBusName, kManagerPath, nullptr, &error);
   g_clear_error(&error);
   if (!manager) return false;
   gchar* path = nullptr;
@@ -87,8 +85,7 @@ bool GeoClueLocation::makeClient() {
   g_clear_error(&error);
   g_object_unref(manager);
   if (!got) return false;
-  client_ =
-      gclue_client_proxy_new_sync(connection_, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START, kBusName, path, nullptr, &error);
+  client_ = gclue_client_proxy_new_sync(connection_, G_DBUS_PROXY_FLAGS_NONE, kBusName, path, nullptr, &error);
   g_clear_error(&error);
   if (!client_) {
     g_free(path);
@@ -126,8 +123,8 @@ void GeoClueLocation::onLocationUpdated(GClueClient* /*client*/, const char* /*o
 
 void GeoClueLocation::report(const char* path) {
   if (!started_ || !path) return;
-  GClueLocation* location = gclue_location_proxy_new_sync(connection_, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START, kBusName,
-                                                          path, nullptr, nullptr);
+  GClueLocation* location =
+      gclue_location_proxy_new_sync(connection_, G_DBUS_PROXY_FLAGS_NONE, kBusName, path, nullptr, nullptr);
   if (!location) return;
   Fix fix;
   fix.latitude = gclue_location_get_latitude(location);

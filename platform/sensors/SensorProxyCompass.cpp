@@ -6,7 +6,8 @@ namespace platform {
 
 namespace {
 
-// Calls to a service that has gone away fail quickly; a hung one is given up on.
+// Calls to a service that has gone away fail quickly; a hung one is given up
+// on. The bus may start the service when it is first asked.
 constexpr int kCallTimeoutMs = 2000;
 
 }  // namespace
@@ -30,7 +31,7 @@ SensorProxyCompass::~SensorProxyCompass() {
 bool SensorProxyCompass::available() {
   GVariant* reply = g_dbus_connection_call_sync(connection_, kBusName, kPath, "org.freedesktop.DBus.Properties", "Get",
                                                 g_variant_new("(ss)", kInterface, "HasCompass"), G_VARIANT_TYPE("(v)"),
-                                                G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, nullptr);
+                                                G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
   if (!reply) return false;
   GVariant* value = nullptr;
   g_variant_get(reply, "(v)", &value);
@@ -53,7 +54,7 @@ void SensorProxyCompass::setClaimed(bool claimed) {
 
 bool SensorProxyCompass::call(const char* method) {
   GVariant* reply = g_dbus_connection_call_sync(connection_, kBusName, kPath, kInterface, method, nullptr, nullptr,
-                                                G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, nullptr);
+                                                G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
   if (!reply) return false;
   g_variant_unref(reply);
   return true;
@@ -63,7 +64,7 @@ void SensorProxyCompass::readHeading() {
   GVariant* reply =
       g_dbus_connection_call_sync(connection_, kBusName, kPath, "org.freedesktop.DBus.Properties", "Get",
                                   g_variant_new("(ss)", kInterface, "CompassHeading"), G_VARIANT_TYPE("(v)"),
-                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, nullptr);
+                                  G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
   if (!reply) return;
   GVariant* value = nullptr;
   g_variant_get(reply, "(v)", &value);
