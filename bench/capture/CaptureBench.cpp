@@ -5,10 +5,14 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include "bench/capture/TableYuyv.h"
 
 #include "platform/capture/CaptureDeviceInput.h"
 #include "platform/capture/CaptureSession.h"
 #include "platform/capture/CaptureVideoPreviewLayer.h"
+#include "platform/capture/JpegDecoder.h"
 #include "platform/capture/YuyvDecoder.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/GraphicsContext.h"
@@ -23,6 +27,19 @@ std::vector<std::uint8_t> yuyvFrame() {
   std::vector<std::uint8_t> data(static_cast<std::size_t>(kWidth) * 2 * kHeight);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>((i * 7 + i / 2560) & 0xFF);
   return data;
+}
+
+// The frame as a webcam's MJPEG frame (4:2:2, quality 85).
+std::vector<std::uint8_t> encodeJpeg(const platform::VideoFrame& frame) {
+  tjhandle handle = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  tjCompress2(handle, reinterpret_cast<const unsigned char*>(frame.data()), frame.width(), frame.width() * 4,
+              frame.height(), TJPF_BGRA, &out, &size, TJSAMP_422, 85, 0);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  tjFree(out);
+  tjDestroy(handle);
+  return bytes;
 }
 
 // A camera whose frames the benchmark puts in by hand.
@@ -78,36 +95,80 @@ struct Preview {
   cairo_t* cr = cairo_create(surface);
 };
 
+using Decode = platform::VideoFrame (*)(const std::vector<std::uint8_t>&, platform::FrameSize);
+
+platform::VideoFrame byTables(const std::vector<std::uint8_t>& data, platform::FrameSize /*target*/) {
+  return capture_bench::decodeYuyvByTables(data, kWidth, kHeight, kWidth * 2);
+}
+
+platform::VideoFrame byLibyuv(const std::vector<std::uint8_t>& data, platform::FrameSize target) {
+  return platform::decodeYuyv(data, kWidth, kHeight, kWidth * 2, target).value();
+}
+
+// Before: the per-pixel tables; after: libyuv.
+template <Decode decode>
 void BM_YuyvToFrame1280x720(benchmark::State& state) {
   const auto data = yuyvFrame();
   for (auto _ : state) {
-    auto frame = platform::decodeYuyv(data, kWidth, kHeight, kWidth * 2);
-    benchmark::DoNotOptimize(frame.value().data());
+    auto frame = decode(data, {});
+    benchmark::DoNotOptimize(frame.data());
   }
 }
-BENCHMARK(BM_YuyvToFrame1280x720)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YuyvToFrame1280x720<byTables>)
+    ->Name("BM_YuyvToFrame1280x720/before_tables")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YuyvToFrame1280x720<byLibyuv>)->Name("BM_YuyvToFrame1280x720/after_libyuv")->Unit(benchmark::kMillisecond);
+
+// Converted and scaled down to what the 375 × 667 preview covers.
+void BM_YuyvToPreviewSize(benchmark::State& state) {
+  const auto data = yuyvFrame();
+  for (auto _ : state) {
+    auto frame = byLibyuv(data, {375, 667});
+    benchmark::DoNotOptimize(frame.data());
+  }
+}
+BENCHMARK(BM_YuyvToPreviewSize)->Unit(benchmark::kMillisecond);
 
 // Redrawing a frame that is already shown (the host redraws every display frame).
 void BM_PreviewRedraw375x667(benchmark::State& state) {
   Preview preview;
-  preview.show(std::make_shared<const platform::VideoFrame>(
-      platform::decodeYuyv(yuyvFrame(), kWidth, kHeight, kWidth * 2).value()));
+  preview.show(std::make_shared<const platform::VideoFrame>(byLibyuv(yuyvFrame(), {})));
   preview.draw();
   for (auto _ : state) preview.draw();
 }
 BENCHMARK(BM_PreviewRedraw375x667)->Unit(benchmark::kMillisecond);
 
-// One camera frame end to end: converted, handed to the main loop, drawn.
+// One camera frame end to end: converted (at the size the preview asks the
+// session for, as the capture thread does), handed to the main loop, made an
+// image and drawn. Before: full size by tables; after: libyuv at preview size.
+template <Decode decode>
 void BM_YuyvFrameConvertedAndDrawn(benchmark::State& state) {
   Preview preview;
   const auto data = yuyvFrame();
+  preview.draw();
   for (auto _ : state) {
-    preview.show(
-        std::make_shared<const platform::VideoFrame>(platform::decodeYuyv(data, kWidth, kHeight, kWidth * 2).value()));
+    preview.show(std::make_shared<const platform::VideoFrame>(decode(data, preview.session->previewSize())));
     preview.draw();
   }
 }
-BENCHMARK(BM_YuyvFrameConvertedAndDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YuyvFrameConvertedAndDrawn<byTables>)
+    ->Name("BM_YuyvFrameConvertedAndDrawn/before_tables")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YuyvFrameConvertedAndDrawn<byLibyuv>)
+    ->Name("BM_YuyvFrameConvertedAndDrawn/after_libyuv")
+    ->Unit(benchmark::kMillisecond);
+
+// A 1280 × 720 MJPEG frame decoded at full size and at what the preview covers.
+void BM_MjpegToFrame1280x720(benchmark::State& state) {
+  const auto frame = byLibyuv(yuyvFrame(), {});
+  std::vector<std::uint8_t> jpeg = encodeJpeg(frame);
+  const platform::FrameSize target{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  for (auto _ : state) {
+    auto decoded = platform::decodeJpeg(jpeg, target);
+    benchmark::DoNotOptimize(decoded.value().data());
+  }
+}
+BENCHMARK(BM_MjpegToFrame1280x720)->Args({0, 0})->Args({375, 667})->Args({320, 180})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,6 +17,7 @@ void CaptureSession::addInput(const std::shared_ptr<CaptureDeviceInput>& input) 
   if (!canAddInput(input)) return;
   input->setInSession(true);
   inputs_.push_back(input);
+  input->stream().setTargetSize(previewSize_);
   if (running_) input->stream().start(mailbox_);
 }
 
@@ -35,6 +36,12 @@ void CaptureSession::stopRunning() {
   for (const auto& input : inputs_) input->stream().stop();
   mailbox_->close();
   mailbox_.reset();
+}
+
+void CaptureSession::setPreviewSize(FrameSize size) {
+  if (size == previewSize_) return;
+  previewSize_ = size;
+  for (const auto& input : inputs_) input->stream().setTargetSize(size);
 }
 
 std::shared_ptr<CaptureSession::FrameObserver> CaptureSession::observeFrames(FrameObserver observer) {

@@ -7,6 +7,7 @@
 
 #include "platform/capture/CaptureDeviceInput.h"
 #include "platform/capture/FrameMailbox.h"
+#include "platform/capture/FrameSize.h"
 #include "platform/capture/VideoFrame.h"
 
 namespace platform {
@@ -36,6 +37,11 @@ class CaptureSession {
   void stopRunning();
   bool isRunning() const { return running_; }
 
+  // The largest size, in pixels, that a preview shows the frames at; the
+  // cameras may scale their frames down to it. Empty: the camera's own size.
+  void setPreviewSize(FrameSize size);
+  FrameSize previewSize() const { return previewSize_; }
+
   // The newest frame since the first start, or null. It stays when the
   // session stops or the camera stops delivering.
   const std::shared_ptr<const VideoFrame>& latestFrame() const { return latestFrame_; }
@@ -54,6 +60,7 @@ class CaptureSession {
   std::shared_ptr<FrameMailbox> mailbox_;
   std::shared_ptr<const VideoFrame> latestFrame_;
   std::uint64_t frameCount_ = 0;
+  FrameSize previewSize_;
   std::vector<std::weak_ptr<FrameObserver>> observers_;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/capture/CaptureVideoPreviewLayer.h"
 
+#include <cairo.h>
+
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -64,6 +67,13 @@ ImageRef CaptureVideoPreviewLayer::currentImage() {
 }
 
 void CaptureVideoPreviewLayer::drawInContext(GraphicsContext& context) {
+  // The camera need not deliver more pixels than this layer covers on the
+  // device; the size follows layout and the device's scale.
+  double width = bounds().size.width;
+  double height = bounds().size.height;
+  cairo_user_to_device_distance(context.cairo(), &width, &height);
+  session_->setPreviewSize(
+      {static_cast<int>(std::ceil(std::fabs(width))), static_cast<int>(std::ceil(std::fabs(height)))});
   if (auto image = currentImage()) context.drawImage(*image, bounds(), contentMode(videoGravity_));
 }
 

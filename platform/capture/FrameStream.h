@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/capture/FrameMailbox.h"
+#include "platform/capture/FrameSize.h"
 
 namespace platform {
 
@@ -18,6 +19,10 @@ class FrameStream {
   // Main loop. When it returns, the stream puts no more frames. Stopping a
   // stopped stream does nothing.
   virtual void stop() = 0;
+  // Main loop. The size the frames are shown at, in pixels: a stream may
+  // scale its frames down as far as they still cover it. Streams that make
+  // their pictures at one size ignore it.
+  virtual void setTargetSize(FrameSize /*size*/) {}
 };
 
 }  // namespace platform

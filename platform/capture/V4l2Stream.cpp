@@ -150,9 +150,19 @@ void V4l2Stream::captureLoop(const std::shared_ptr<FrameMailbox>& mailbox) {
   }
 }
 
+void V4l2Stream::setTargetSize(FrameSize size) {
+  const auto side = [](int value) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::max(value, 0)));
+  };
+  targetSize_.store(side(size.width) << 32 | side(size.height), std::memory_order_relaxed);
+}
+
 std::shared_ptr<const VideoFrame> V4l2Stream::decode(const Buffer& buffer, std::size_t bytesUsed) const {
   const std::span<const std::uint8_t> data(static_cast<const std::uint8_t*>(buffer.start), bytesUsed);
-  auto frame = pixelFormat_ == V4L2_PIX_FMT_MJPEG ? decodeJpeg(data) : decodeYuyv(data, width_, height_, stride_);
+  const std::uint64_t packed = targetSize_.load(std::memory_order_relaxed);
+  const FrameSize target{static_cast<int>(packed >> 32), static_cast<int>(packed & 0xFFFFFFFFu)};
+  auto frame = pixelFormat_ == V4L2_PIX_FMT_MJPEG ? decodeJpeg(data, target)
+                                                  : decodeYuyv(data, width_, height_, stride_, target);
   // A damaged frame is skipped; the preview keeps the one before.
   if (!frame) return nullptr;
   return std::make_shared<const VideoFrame>(std::move(frame).value());

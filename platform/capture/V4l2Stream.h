@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@ class V4l2Stream final : public FrameStream {
 
   void start(std::shared_ptr<FrameMailbox> mailbox) override;
   void stop() override;
+  void setTargetSize(FrameSize size) override;
 
  private:
   struct Buffer {
@@ -46,6 +48,8 @@ class V4l2Stream final : public FrameStream {
   int height_ = 0;
   std::size_t stride_ = 0;
   bool streaming_ = false;
+  // The target size, read by the capture thread: width in the high half.
+  std::atomic<std::uint64_t> targetSize_{0};
 };
 
 }  // namespace platform

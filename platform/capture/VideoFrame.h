@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -15,6 +18,9 @@ class VideoFrame {
   VideoFrame() = default;
   // A black picture of `width` × `height` pixels; negative sizes count as 0.
   VideoFrame(int width, int height);
+  // A picture whose pixels the caller writes, every one, before it is read:
+  // decoders skip the fill that would only be overwritten.
+  static VideoFrame unfilled(int width, int height);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -36,9 +42,29 @@ class VideoFrame {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
   }
 
+  // Leaves new elements uninitialised (the constructors say what they hold).
+  template <typename T>
+  struct DefaultInit : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = DefaultInit<U>;
+    };
+    template <typename U>
+    void construct(U* place) {
+      ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args) {
+      ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+  };
+
+  struct Unfilled {};
+  VideoFrame(int width, int height, Unfilled);
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t, DefaultInit<std::uint32_t>> pixels_;
 };
 
 }  // namespace platform

@@ -1,77 +1,61 @@
 #include "platform/capture/YuyvDecoder.h"
 
-#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include <libyuv/convert_argb.h>
+#include <libyuv/scale_argb.h>
 
 #include "platform/capture/CaptureError.h"
+#include "platform/capture/JpegDecoder.h"
 
 namespace platform {
 
 namespace {
 
-// Fixed-point BT.601 video range: channel = (298 (Y − 16) + k (chroma − 128) + 128) / 256,
-// with each term looked up per byte value and the sum clamped by table.
-struct Tables {
-  int luma[256];
-  int redFromCr[256];
-  int greenFromCb[256];
-  int greenFromCr[256];
-  int blueFromCb[256];
-  // Sums range from about −70000 to 140000; shifted right by 8 they index
-  // this table after an offset of 320.
-  std::uint8_t clamp[1024];
-
-  Tables() {
-    for (int i = 0; i < 256; ++i) {
-      luma[i] = 298 * (i - 16) + 128;
-      redFromCr[i] = 409 * (i - 128);
-      greenFromCb[i] = -100 * (i - 128);
-      greenFromCr[i] = -208 * (i - 128);
-      blueFromCb[i] = 516 * (i - 128);
-    }
-    for (int i = 0; i < 1024; ++i) clamp[i] = static_cast<std::uint8_t>(std::clamp(i - 320, 0, 255));
-  }
-};
-
-const Tables& tables() {
-  static const Tables instance;
-  return instance;
-}
-
-inline std::uint32_t toRgb(const Tables& t, int c, int red, int green, int blue) {
-  return VideoFrame::kOpaque | static_cast<std::uint32_t>(t.clamp[((c + red) >> 8) + 320]) << 16 |
-         static_cast<std::uint32_t>(t.clamp[((c + green) >> 8) + 320]) << 8 |
-         static_cast<std::uint32_t>(t.clamp[((c + blue) >> 8) + 320]);
-}
-
 bool fits(std::size_t size, int width, int height, std::size_t stride) {
   if (width <= 0 || height <= 0 || width % 2 != 0) return false;
+  if (width > kMaxPictureSide || height > kMaxPictureSide) return false;
   const auto rowBytes = static_cast<std::size_t>(width) * 2;
-  if (stride < rowBytes) return false;
+  // libyuv takes strides as int.
+  if (stride < rowBytes || stride > static_cast<std::size_t>(INT_MAX)) return false;
   const auto rows = static_cast<std::size_t>(height - 1);
   if (rows != 0 && stride > (SIZE_MAX - rowBytes) / rows) return false;
   return size >= stride * rows + rowBytes;
 }
 
+// libyuv's ARGB is B, G, R, A in memory: the frame's 0xAARRGGBB words on a
+// little-endian machine.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "frame words are written as little-endian ARGB");
+
+std::uint8_t* bytes(VideoFrame& frame) {
+  return reinterpret_cast<std::uint8_t*>(frame.row(0));
+}
+
 }  // namespace
 
-Result<VideoFrame> decodeYuyv(std::span<const std::uint8_t> data, int width, int height, std::size_t stride) {
+Result<VideoFrame> decodeYuyv(std::span<const std::uint8_t> data, int width, int height, std::size_t stride,
+                              FrameSize target) {
   if (!fits(data.size(), width, height, stride))
     return CaptureError::make(CaptureError::kBadPicture, "YUYV data does not hold a " + std::to_string(width) + "x" +
                                                              std::to_string(height) + " picture");
-  const Tables& t = tables();
-  VideoFrame frame(width, height);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* in = data.data() + stride * static_cast<std::size_t>(y);
-    std::uint32_t* out = frame.row(y);
-    for (int x = 0; x < width; x += 2, in += 4, out += 2) {
-      const int red = t.redFromCr[in[3]];
-      const int green = t.greenFromCb[in[1]] + t.greenFromCr[in[3]];
-      const int blue = t.blueFromCb[in[1]];
-      out[0] = toRgb(t, t.luma[in[0]], red, green, blue);
-      out[1] = toRgb(t, t.luma[in[2]], red, green, blue);
-    }
+  const int inStride = static_cast<int>(stride);
+  const FrameSize size = coverSize(width, height, target);
+  auto frame = VideoFrame::unfilled(size.width, size.height);
+  if (size.width == width && size.height == height) {
+    libyuv::YUY2ToARGB(data.data(), inStride, bytes(frame), width * 4, width, height);
+    return frame;
   }
+  // The capture thread converts every frame at one size, so the full-size
+  // picture's memory is kept for the next frame of that thread.
+  thread_local std::vector<std::uint32_t> full;
+  full.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  auto* fullBytes = reinterpret_cast<std::uint8_t*>(full.data());
+  libyuv::YUY2ToARGB(data.data(), inStride, fullBytes, width * 4, width, height);
+  libyuv::ARGBScale(fullBytes, width * 4, width, height, bytes(frame), size.width * 4, size.width, size.height,
+                    libyuv::kFilterBilinear);
   return frame;
 }
 

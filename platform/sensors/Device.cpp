@@ -31,6 +31,43 @@ void Device::updateAcceleration(const Acceleration& acceleration) {
   accelerometerData_ = AccelerometerData{acceleration, RunLoop::main().now()};
 }
 
+void Device::wantLocations(const void* who, std::optional<double> accuracy) {
+  if (accuracy)
+    locationWanted_[who] = *accuracy;
+  else
+    locationWanted_.erase(who);
+  updateDemand();
+}
+
+void Device::wantHeadings(const void* who, bool wanted) {
+  if (wanted)
+    headingWanted_.insert(who);
+  else
+    headingWanted_.erase(who);
+  updateDemand();
+}
+
+void Device::wantAccelerometer(const void* who, bool wanted) {
+  if (wanted)
+    accelerometerWanted_.insert(who);
+  else
+    accelerometerWanted_.erase(who);
+  updateDemand();
+}
+
+// The finest accuracy wins; a negative one (the best there is) is finer than any.
+void Device::updateDemand() {
+  DeviceDemand demand;
+  for (const auto& [who, accuracy] : locationWanted_) {
+    if (!demand.locationAccuracy || accuracy < *demand.locationAccuracy) demand.locationAccuracy = accuracy;
+  }
+  demand.heading = !headingWanted_.empty();
+  demand.accelerometer = !accelerometerWanted_.empty();
+  if (demand == demand_) return;
+  demand_ = demand;
+  if (demandHandler_) demandHandler_(demand_);
+}
+
 void Device::addObserver(DeviceObserver* observer) {
   observers_.push_back({nextId_++, observer});
 }

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/geo/Heading.h"
 #include "platform/geo/Location.h"
 #include "platform/sensors/Acceleration.h"
 #include "platform/sensors/AuthorizationStatus.h"
+#include "platform/sensors/DeviceDemand.h"
 
 namespace platform {
 
@@ -50,6 +54,15 @@ class Device {
   const std::optional<Heading>& heading() const { return heading_; }
   const std::optional<AccelerometerData>& accelerometerData() const { return accelerometerData_; }
 
+  // Demand: each manager says when it starts and stops wanting readings,
+  // by a key of its own (itself). A source of real readings follows it.
+  void wantLocations(const void* who, std::optional<double> accuracy);
+  void wantHeadings(const void* who, bool wanted);
+  void wantAccelerometer(const void* who, bool wanted);
+  DeviceDemand demand() const { return demand_; }
+  // Called on the main thread after each change of demand; one at a time.
+  void setDemandHandler(std::function<void(const DeviceDemand&)> handler) { demandHandler_ = std::move(handler); }
+
   // Observers are not owned; each removes itself before it is destroyed.
   // One removed during a delivery hears nothing more of it.
   void addObserver(DeviceObserver* observer);
@@ -69,6 +82,13 @@ class Device {
   LocationRef location_;
   std::optional<Heading> heading_;
   std::optional<AccelerometerData> accelerometerData_;
+  void updateDemand();
+
+  std::map<const void*, double> locationWanted_;
+  std::set<const void*> headingWanted_;
+  std::set<const void*> accelerometerWanted_;
+  DeviceDemand demand_;
+  std::function<void(const DeviceDemand&)> demandHandler_;
   std::vector<Entry> observers_;
   std::uint64_t nextId_ = 0;
 };

@@ -22,28 +22,39 @@ LocationManager::LocationManager(std::shared_ptr<Device> device) : device_(std::
 
 LocationManager::~LocationManager() {
   device_->removeObserver(this);
+  device_->wantLocations(this, std::nullopt);
+  device_->wantHeadings(this, false);
+}
+
+void LocationManager::setDesiredAccuracy(double metres) {
+  desiredAccuracy_ = metres;
+  if (updatingLocation_) device_->wantLocations(this, desiredAccuracy_);
 }
 
 void LocationManager::startUpdatingLocation() {
   if (updatingLocation_) return;
   updatingLocation_ = true;
+  device_->wantLocations(this, desiredAccuracy_);
   lastDeliveredLocation_ = nullptr;
   postToSelf(&LocationManager::deliverCurrentLocation);
 }
 
 void LocationManager::stopUpdatingLocation() {
   updatingLocation_ = false;
+  device_->wantLocations(this, std::nullopt);
 }
 
 void LocationManager::startUpdatingHeading() {
   if (updatingHeading_) return;
   updatingHeading_ = true;
+  device_->wantHeadings(this, true);
   lastDeliveredHeading_.reset();
   postToSelf(&LocationManager::deliverCurrentHeading);
 }
 
 void LocationManager::stopUpdatingHeading() {
   updatingHeading_ = false;
+  device_->wantHeadings(this, false);
 }
 
 void LocationManager::postToSelf(void (LocationManager::*step)()) {

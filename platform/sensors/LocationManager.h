@@ -35,7 +35,7 @@ class LocationManager final : public DeviceObserver {
 
   // Metres; the device decides how hard it tries.
   double desiredAccuracy() const { return desiredAccuracy_; }
-  void setDesiredAccuracy(double metres) { desiredAccuracy_ = metres; }
+  void setDesiredAccuracy(double metres);
   // Metres of movement since the last delivered fix before the next is delivered.
   double distanceFilter() const { return distanceFilter_; }
   void setDistanceFilter(double metres) { distanceFilter_ = metres; }

@@ -13,8 +13,11 @@ namespace platform {
 class MotionManager {
  public:
   explicit MotionManager(std::shared_ptr<Device> device = Device::main()) : device_(std::move(device)) {}
+  ~MotionManager() { device_->wantAccelerometer(this, false); }
+  MotionManager(const MotionManager&) = delete;
+  MotionManager& operator=(const MotionManager&) = delete;
 
-  void startAccelerometerUpdates() { active_ = true; }
+  void startAccelerometerUpdates();
   // The last sample stays readable after a stop.
   void stopAccelerometerUpdates();
   bool accelerometerActive() const { return active_; }

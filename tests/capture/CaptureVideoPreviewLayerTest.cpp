@@ -6,8 +6,10 @@
 
 #include "platform/capture/CaptureDeviceInput.h"
 #include "platform/capture/CaptureVideoPreviewLayer.h"
+#include "platform/capture/JpegDecoder.h"
 #include "platform/ui/GraphicsContext.h"
 #include "tests/capture/FakeCamera.h"
+#include "tests/capture/TestPictures.h"
 #include "tests/support/ManualTime.h"
 
 namespace {
@@ -26,7 +28,9 @@ class Canvas {
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
   }
-  void draw(CaptureVideoPreviewLayer& layer) {
+  void draw(CaptureVideoPreviewLayer& layer, double scale = 1.0) {
+    cairo_identity_matrix(cr_);
+    cairo_scale(cr_, scale, scale);
     platform::GraphicsContext context(cr_);
     layer.drawInContext(context);
     cairo_surface_flush(surface_);
@@ -109,6 +113,63 @@ TEST_F(CaptureVideoPreviewLayerTest, AspectFitLeavesBandsAndNoFrameDrawsNothing)
   EXPECT_TRUE(near(canvas.pixel(10, 50), 0xFFFF0000u));
   EXPECT_TRUE(near(canvas.pixel(90, 50), 0xFF0000FFu));
   EXPECT_EQ(canvas.pixel(10, 90), 0u);
+}
+
+TEST_F(CaptureVideoPreviewLayerTest, AsksTheCameraForNoMorePixelsThanItCoversOnTheDevice) {
+  auto layer = CaptureVideoPreviewLayer::create(session);
+  layer->setFrame({0, 0, 37.5, 20});
+  Canvas canvas;
+  canvas.draw(*layer, 2.0);
+  EXPECT_EQ(session->previewSize(), (platform::FrameSize{75, 40}));
+  EXPECT_EQ(camera->streams.back()->targetSize, (platform::FrameSize{75, 40}));
+  // A camera added later hears the size as it joins.
+  auto later = std::make_shared<CaptureSession>();
+  later->setPreviewSize({10, 20});
+  auto other = std::make_shared<FakeCamera>("other");
+  later->addInput(platform::CaptureDeviceInput::create(other).value());
+  EXPECT_EQ(other->streams.back()->targetSize, (platform::FrameSize{10, 20}));
+}
+
+TEST_F(CaptureVideoPreviewLayerTest, SnapshotOfAnMjpegFrameDecodedAtTheSizeThePreviewCoversAtScaleTwo) {
+  // Eight colour bars, 1280 × 720, as a webcam's MJPEG frame.
+  const std::uint32_t bars[8] = {VideoFrame::rgb(235, 235, 235), VideoFrame::rgb(235, 235, 16),
+                                 VideoFrame::rgb(16, 235, 235),  VideoFrame::rgb(16, 235, 16),
+                                 VideoFrame::rgb(235, 16, 235),  VideoFrame::rgb(235, 16, 16),
+                                 VideoFrame::rgb(16, 16, 235),   VideoFrame::rgb(16, 16, 16)};
+  VideoFrame picture(1280, 720);
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x) picture.setPixel(x, y, bars[x / 160]);
+  const auto mjpeg = capture_test::withoutHuffmanTables(capture_test::encodeJpeg(picture));
+
+  auto layer = CaptureVideoPreviewLayer::create(session);
+  layer->setFrame({0, 0, 160, 90});
+  layer->setVideoGravity(VideoGravity::resizeAspectFill);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 180);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, 2, 2);
+  const auto draw = [&] {
+    platform::GraphicsContext context(cr);
+    layer->drawInContext(context);
+    cairo_surface_flush(surface);
+  };
+  draw();  // learns the size it covers: 320 × 180 device pixels
+  auto frame = platform::decodeJpeg(mjpeg, session->previewSize());
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame.value().width(), 320);
+  EXPECT_EQ(frame.value().height(), 180);
+  camera->streams.back()->mailbox()->put(std::make_shared<VideoFrame>(std::move(frame).value()));
+  loop().drain();
+  draw();
+  const auto* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int bar = 0; bar < 8; ++bar) {
+    const int x = bar * 40 + 20;
+    EXPECT_TRUE(near(reinterpret_cast<const std::uint32_t*>(data + 90 * stride)[x], bars[bar])) << "bar " << bar;
+  }
+  const auto folder = capture_test::freshFolder("preview-snapshot");
+  EXPECT_EQ(cairo_surface_write_to_png(surface, (folder / "mjpeg-preview@2x.png").c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
 }
 
 TEST_F(CaptureVideoPreviewLayerTest, ConnectionFollowsTheSessionsCameraAndItsOrientationSupport) {

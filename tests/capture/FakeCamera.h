@@ -33,8 +33,10 @@ class FakeStream final : public platform::FrameStream {
     mailbox_->put(std::move(frame));
     return true;
   }
+  void setTargetSize(platform::FrameSize size) override { targetSize = size; }
   std::shared_ptr<platform::FrameMailbox> mailbox() const { return mailbox_; }
 
+  platform::FrameSize targetSize;
   int starts = 0;
   int stops = 0;
 

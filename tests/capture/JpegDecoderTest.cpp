@@ -37,6 +37,33 @@ TEST(JpegDecoder, DecodesAPictureAndAnMjpegFrameWithoutHuffmanTables) {
   }
 }
 
+TEST(JpegDecoder, ScalesByEighthsToTheSmallestPictureThatCoversThePreview) {
+  const auto red = VideoFrame::rgb(230, 30, 20);
+  const auto blue = VideoFrame::rgb(20, 40, 220);
+  const auto mjpeg =
+      capture_test::withoutHuffmanTables(capture_test::encodeJpeg(capture_test::halves(128, 64, red, blue)));
+  struct Case {
+    const char* name;
+    platform::FrameSize target;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"no target", {}, 128, 64},
+      {"a quarter", {32, 16}, 32, 16},
+      {"just over a quarter takes the next factor up", {33, 16}, 48, 24},
+      {"a tall preview is covered by its height", {10, 20}, 48, 24},
+      {"an eighth", {1, 1}, 16, 8},
+      {"larger than the picture", {1000, 1000}, 128, 64},
+  };
+  for (const auto& c : cases) {
+    auto frame = platform::decodeJpeg(mjpeg, c.target);
+    ASSERT_TRUE(frame) << c.name << ": " << frame.error().description();
+    EXPECT_EQ(frame.value().width(), c.width) << c.name;
+    EXPECT_EQ(frame.value().height(), c.height) << c.name;
+    expectHalves(frame.value(), red, blue);
+  }
+}
+
 TEST(JpegDecoder, BrokenDataGivesAnErrorOrAPictureButNeverACrash) {
   const auto jpeg = capture_test::encodeJpeg(capture_test::halves(64, 32, VideoFrame::rgb(0, 0, 0), 0xFFFFFFFFu));
   EXPECT_FALSE(platform::decodeJpeg({}));

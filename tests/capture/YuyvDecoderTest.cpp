@@ -12,7 +12,7 @@ using platform::VideoFrame;
 struct Known {
   const char* name;
   std::uint8_t y, u, v;
-  int red, green, blue;  // BT.601 video range, worked out by hand
+  int red, green, blue;  // BT.601 video range, worked out by hand; the SIMD conversion is within 2
 };
 
 TEST(YuyvDecoder, TurnsKnownColoursIntoRgb) {
@@ -28,9 +28,9 @@ TEST(YuyvDecoder, TurnsKnownColoursIntoRgb) {
     ASSERT_TRUE(frame) << c.name;
     for (int x = 0; x < 2; ++x) {
       const auto pixel = frame.value().pixel(x, 0);
-      EXPECT_NEAR(VideoFrame::red(pixel), c.red, 1) << c.name;
-      EXPECT_NEAR(VideoFrame::green(pixel), c.green, 1) << c.name;
-      EXPECT_NEAR(VideoFrame::blue(pixel), c.blue, 1) << c.name;
+      EXPECT_NEAR(VideoFrame::red(pixel), c.red, 2) << c.name;
+      EXPECT_NEAR(VideoFrame::green(pixel), c.green, 2) << c.name;
+      EXPECT_NEAR(VideoFrame::blue(pixel), c.blue, 2) << c.name;
       EXPECT_EQ(pixel >> 24, 0xFFu) << c.name;
     }
   }
@@ -48,12 +48,12 @@ TEST(YuyvDecoder, KeepsEachPixelsLumaAndSharesChromaInThePairAndSkipsRowPadding)
   const auto& f = frame.value();
   EXPECT_EQ(f.pixel(0, 0), VideoFrame::rgb(0, 0, 0));
   EXPECT_EQ(f.pixel(1, 0), VideoFrame::rgb(255, 255, 255));
-  EXPECT_EQ(VideoFrame::red(f.pixel(2, 0)), 255);
-  EXPECT_EQ(VideoFrame::red(f.pixel(3, 0)), 255);
+  EXPECT_NEAR(VideoFrame::red(f.pixel(2, 0)), 255, 2);
+  EXPECT_NEAR(VideoFrame::red(f.pixel(3, 0)), 255, 2);
   EXPECT_EQ(f.pixel(0, 1), VideoFrame::rgb(255, 255, 255));
   EXPECT_EQ(f.pixel(1, 1), VideoFrame::rgb(0, 0, 0));
-  EXPECT_EQ(VideoFrame::blue(f.pixel(2, 1)), 255);
-  EXPECT_EQ(VideoFrame::blue(f.pixel(3, 1)), 255);
+  EXPECT_NEAR(VideoFrame::blue(f.pixel(2, 1)), 255, 2);
+  EXPECT_NEAR(VideoFrame::blue(f.pixel(3, 1)), 255, 2);
 }
 
 TEST(YuyvDecoder, RefusesDataThatDoesNotHoldThePicture) {
@@ -79,6 +79,42 @@ TEST(YuyvDecoder, RefusesDataThatDoesNotHoldThePicture) {
   }
   // The last row needs no padding after it.
   EXPECT_TRUE(platform::decodeYuyv(std::vector<std::uint8_t>(20, 128), 4, 2, 12));
+}
+
+TEST(YuyvDecoder, ScalesDownToThePreviewItCoversAndKeepsTheColours) {
+  // 64 × 32: left half red, right half blue.
+  constexpr int kWidth = 64;
+  constexpr int kHeight = 32;
+  std::vector<std::uint8_t> data;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; x += 2) {
+      const bool left = x < kWidth / 2;
+      const std::uint8_t pair[4] = {
+          static_cast<std::uint8_t>(left ? 81 : 41), static_cast<std::uint8_t>(left ? 90 : 240),
+          static_cast<std::uint8_t>(left ? 81 : 41), static_cast<std::uint8_t>(left ? 240 : 110)};
+      data.insert(data.end(), pair, pair + 4);
+    }
+  struct Case {
+    const char* name;
+    platform::FrameSize target;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"no target", {}, 64, 32},
+      {"half a side each way", {32, 16}, 32, 16},
+      {"a tall preview is covered by its height", {8, 16}, 32, 16},
+      {"too little to gain keeps the size", {60, 30}, 64, 32},
+      {"larger than the picture", {640, 480}, 64, 32},
+  };
+  for (const auto& c : cases) {
+    auto frame = platform::decodeYuyv(data, kWidth, kHeight, kWidth * 2, c.target);
+    ASSERT_TRUE(frame) << c.name;
+    const auto& f = frame.value();
+    EXPECT_EQ(f.width(), c.width) << c.name;
+    EXPECT_EQ(f.height(), c.height) << c.name;
+    EXPECT_NEAR(VideoFrame::red(f.pixel(f.width() / 4, f.height() / 2)), 255, 2) << c.name;
+    EXPECT_NEAR(VideoFrame::blue(f.pixel(f.width() * 3 / 4, f.height() / 2)), 255, 2) << c.name;
+  }
 }
 
 }  // namespace

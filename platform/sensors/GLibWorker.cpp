@@ -1,0 +1,64 @@
+#include "platform/sensors/GLibWorker.h"
+
+#include <future>
+#include <memory>
+
+#include <glib.h>
+
+namespace platform {
+
+namespace {
+
+gboolean runTask(gpointer data) {
+  (*static_cast<std::function<void()>*>(data))();
+  return G_SOURCE_REMOVE;
+}
+
+void dropTask(gpointer data) {
+  delete static_cast<std::function<void()>*>(data);
+}
+
+}  // namespace
+
+GLibWorker::GLibWorker() : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)) {
+  thread_ = std::thread([this] {
+    g_main_context_push_thread_default(context_);
+    g_main_loop_run(loop_);
+    // Let what was already dispatched finish its clean-up (unsubscribed
+    // signal handlers free their data from idle callbacks).
+    while (g_main_context_iteration(context_, FALSE)) {
+    }
+    g_main_context_pop_thread_default(context_);
+  });
+}
+
+GLibWorker::~GLibWorker() {
+  invoke([loop = loop_] { g_main_loop_quit(loop); });
+  thread_.join();
+  g_main_loop_unref(loop_);
+  g_main_context_unref(context_);
+}
+
+void GLibWorker::invoke(std::function<void()> task) {
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, runTask, new std::function<void()>(std::move(task)), dropTask);
+  g_source_attach(source, context_);
+  g_source_unref(source);
+}
+
+void GLibWorker::invokeAndWait(const std::function<void()>& task) {
+  if (onWorkerThread()) {
+    task();
+    return;
+  }
+  auto done = std::make_shared<std::promise<void>>();
+  auto finished = done->get_future();
+  invoke([&task, done] {
+    task();
+    done->set_value();
+  });
+  finished.wait();
+}
+
+}  // namespace platform
