@@ -46,6 +46,8 @@ class Device {
   void updateLocations(const std::vector<LocationRef>& locations);
   void updateHeading(const Heading& heading);
   void updateAcceleration(const Acceleration& acceleration);
+  // The accelerometer has gone: no sample until the next reading.
+  void clearAcceleration() { accelerometerData_.reset(); }
 
   // Latest readings; absent (null) until the first one. The heading is the
   // direction the rear camera looks, as the compass reports it for the

@@ -54,14 +54,13 @@ TEST_F(TrackingTest, PitchWithoutASampleIsZeroAndLeavesTheFilterAlone) {
   EXPECT_EQ(tracker->lastAcceleration(), platform::Acceleration{});
 
   // A filter that has run, then a motion manager with no sample to give:
-  // the tracker's own motion manager, its state replaced by that of one over
-  // a device that has never sampled.
+  // the device's accelerometer has gone.
   device->updateAcceleration({0, -0.6, -0.8});
   tracker->calculatePitch();
   const double pitchBefore = tracker->pitchPrevious();
   const platform::Acceleration filterBefore = tracker->lastAcceleration();
   ASSERT_NE(pitchBefore, 0.0);
-  *motionManager = platform::MotionManager(std::make_shared<platform::Device>());
+  device->clearAcceleration();
   ASSERT_FALSE(motionManager->accelerometerData());
   EXPECT_EQ(tracker->calculatePitch(), 0.0);
   EXPECT_EQ(tracker->pitchPrevious(), pitchBefore);

@@ -20,7 +20,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Decoder.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
-#include "tests/ar/ARViewFixture.h"
+#include "tests/support/ARViewFixture.h"
 #include "tests/maps/MapPictures.h"
 #include "tests/support/FakeTileSource.h"
 
