@@ -44,14 +44,15 @@ platform::Result<platform::CameraScenario> cameraFor(const std::filesystem::path
 }  // namespace
 
 platform::Result<std::unique_ptr<DeviceScenario>> DeviceScenario::start(const std::filesystem::path& file,
-                                                                        const CommandLine& commandLine) {
+                                                                        const CommandLine& commandLine,
+                                                                        bool playReadings) {
   const auto script = platform::DeviceScript::load(file);
   if (!script) return script.error();
   const auto camera = cameraFor(file, commandLine);
   if (!camera) return camera.error();
   camera.value().install();
   std::unique_ptr<DeviceScenario> scenario(new DeviceScenario());
-  scenario->player_.play(script.value());
+  if (playReadings) scenario->player_.play(script.value());
   return scenario;
 }
 

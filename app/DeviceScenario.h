@@ -16,9 +16,12 @@ namespace app {
 // main loop on its clock.
 class DeviceScenario {
  public:
-  // An error names the scenario file and what is wrong with it.
+  // An error names the scenario file and what is wrong with it. Without
+  // `playReadings` only its cameras take part (the system's services give
+  // the readings).
   static platform::Result<std::unique_ptr<DeviceScenario>> start(const std::filesystem::path& file,
-                                                                 const CommandLine& commandLine);
+                                                                 const CommandLine& commandLine,
+                                                                 bool playReadings = true);
   // Drops the readings not yet played and the cameras.
   ~DeviceScenario();
   DeviceScenario(const DeviceScenario&) = delete;

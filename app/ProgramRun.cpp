@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "app/AppDelegate.h"
+#include "app/AppSettings.h"
 #include "app/DeviceScenario.h"
+#include "app/ProgramServices.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpSession.h"
@@ -47,7 +49,8 @@ int ProgramRun::inWindow() const {
   auto host = created.value();
   int status = 0;
   {
-    auto device = DeviceScenario::start(scenario, commandLine);
+    ProgramServices services(AppSettings::current(), commandLine);
+    auto device = DeviceScenario::start(scenario, commandLine, services.playsScenario());
     if (!device) return fail(device.error().description());
     if (auto failure = host->launch(std::make_shared<AppDelegate>(), configuration())) {
       status = fail(failure->description());
@@ -70,6 +73,7 @@ int ProgramRun::headless() const {
     platform::HeadlessHost::Options options;
     if (commandLine.scale) options.scale = *commandLine.scale;
     platform::HeadlessHost host(options);
+    ProgramServices services(AppSettings::current(), commandLine);
     auto device = DeviceScenario::start(scenario, commandLine);
     if (!device) return fail(device.error().description());
     if (auto failure = host.launch(std::make_shared<AppDelegate>(), configuration())) {

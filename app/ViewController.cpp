@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/ARDebugOption.h"
 #include "app/AnnotationView.h"
 #include "app/AppSettings.h"
 #include "app/DirectionViewController.h"
@@ -148,7 +149,7 @@ void ViewController::showARController(platform::Object*) {
   arViewController->trackingManager()->setReloadDistanceFilter(kARReloadDistanceFilter);
   arViewController->setAnnotations(ar::AnnotationList(places.begin(), places.end()));
   auto options = arViewController->uiOptions();
-  options.debugEnabled = false;
+  options.debugEnabled = ARDebugOption::enabled();
   options.closeButtonEnabled = true;
   arViewController->setUiOptions(options);
   present(arViewController, true);

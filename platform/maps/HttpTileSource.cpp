@@ -123,7 +123,7 @@ void HttpTileSource::startLoads() {
   }
 }
 
-// Runs on a worker: the disk first, then the network when the disk has no
+// The disk first (on a worker), then the network when the disk has no
 // fresh picture. Every path ends in exactly one finished outcome.
 void HttpTileSource::load(int slot, const TileKey& key) {
   const double requestTime = now();
@@ -133,16 +133,7 @@ void HttpTileSource::load(int slot, const TileKey& key) {
       if (auto self = weakSelf.lock()) self->landed(outcome);
     });
   };
-  workers_->post([shared = shared_, slot, key, requestTime, report] {
-    if (shared->disk) {
-      if (auto entry = shared->disk->read(key)) {
-        if (auto image = decoded(entry->body)) {
-          const bool fresh = requestTime < entry->expires;
-          report({key, slot, std::move(image), fresh});
-          if (fresh) return;
-        }
-      }
-    }
+  auto fetch = [shared = shared_, slot, key, requestTime, report] {
     shared->sessions[static_cast<std::size_t>(slot)]->get(
         shared->urlTemplate.url(key),
         [shared, slot, key, requestTime, report](std::optional<std::string> body, std::optional<HttpResponse> response,
@@ -155,6 +146,22 @@ void HttpTileSource::load(int slot, const TileKey& key) {
           }
           report({key, slot, std::move(image), true});
         });
+  };
+  // Without a disk the request is queued here, so that it counts as in
+  // flight (HttpSession::waitUntilIdle) from the moment the tile is asked for.
+  if (!shared_->disk) {
+    fetch();
+    return;
+  }
+  workers_->post([shared = shared_, key, slot, requestTime, report, fetch] {
+    if (auto entry = shared->disk->read(key)) {
+      if (auto image = decoded(entry->body)) {
+        const bool fresh = requestTime < entry->expires;
+        report({key, slot, std::move(image), fresh});
+        if (fresh) return;
+      }
+    }
+    fetch();
   });
 }
 

@@ -57,6 +57,15 @@ Tour::Tap tapFrom(const json& value) {
   return tap;
 }
 
+Tour::Wheel wheelFrom(const json& value) {
+  if (!value.is_object() || value.size() != 2 || !value.contains("at") || !value.contains("notches") ||
+      !value["at"].is_array() || value["at"].size() != 2) {
+    throw Fault{"\"wheel\" needs {\"at\": [x, y], \"notches\": n}"};
+  }
+  const json& at = value["at"];
+  return Tour::Wheel{Point{finite(at[0], "x"), finite(at[1], "y")}, finite(value["notches"], "\"notches\"")};
+}
+
 Tour::Turn turnFrom(const json& value) {
   if (!value.is_object() || value.empty()) throw Fault{"\"turn\" needs \"heading\" or \"tilt\""};
   Tour::Turn turn;
@@ -96,6 +105,7 @@ Tour::Step stepFrom(const json& value) {
     return Tour::Wait{seconds};
   }
   if (kind == "tap") return tapFrom(argument);
+  if (kind == "wheel") return wheelFrom(argument);
   if (kind == "turn") return turnFrom(argument);
   if (kind == "fix") return fixFrom(argument);
   if (kind == "snapshot") {
@@ -147,6 +157,8 @@ std::string Tour::describe(const Step& step) {
           if (s.point) words << "tap at " << s.point->x << ", " << s.point->y;
           if (!s.identifier.empty()) words << "tap on the identifier \"" << s.identifier << "\"";
           if (!s.text.empty()) words << "tap on the text \"" << s.text << "\"";
+        } else if constexpr (std::is_same_v<T, Wheel>) {
+          words << "wheel " << s.notches << " at " << s.at.x << ", " << s.at.y;
         } else if constexpr (std::is_same_v<T, Turn>) {
           words << "turn";
           if (s.heading) words << " to heading " << *s.heading;

@@ -20,6 +20,7 @@ namespace platform {
 //       { "tap": [187, 300] },                           a point of the screen, in points
 //       { "tap": { "identifier": "btnArview" } },        the centre of the view with this identifier
 //       { "tap": { "text": "Cafe" } },                   the centre of the label or button showing it
+//       { "wheel": { "at": [187, 300], "notches": -4 } }, mouse-wheel notches over a point (up positive)
 //       { "turn": { "heading": 90, "tilt": 10 } },       compass degrees; degrees from upright (either may be left out)
 //       { "fix": { "latitude": 51.51, "longitude": -0.13, "horizontalAccuracy": 20 } },
 //       { "snapshot": "home" } ] }                       the screen as home.png in the output folder
@@ -37,6 +38,10 @@ struct Tour {
     std::string identifier;
     std::string text;
   };
+  struct Wheel {
+    Point at;
+    double notches = 0.0;
+  };
   struct Turn {
     std::optional<double> heading;  // degrees, 0 north, 90 east
     std::optional<double> tilt;     // degrees from upright, positive with the camera looking up
@@ -47,7 +52,7 @@ struct Tour {
   struct Snapshot {
     std::string name;
   };
-  using Step = std::variant<Wait, Tap, Turn, Fix, Snapshot>;
+  using Step = std::variant<Wait, Tap, Wheel, Turn, Fix, Snapshot>;
 
   std::vector<Step> steps;
 

@@ -37,7 +37,11 @@ std::optional<std::string> TourRunner::perform(const Tour::Step& step) {
   if (const auto* wait = std::get_if<Tour::Wait>(&step)) return this->wait(wait->seconds);
   if (const auto* tap = std::get_if<Tour::Tap>(&step)) return this->tap(*tap);
   if (const auto* snapshot = std::get_if<Tour::Snapshot>(&step)) return this->snapshot(snapshot->name);
-  if (const auto* turn = std::get_if<Tour::Turn>(&step)) {
+  if (const auto* wheel = std::get_if<Tour::Wheel>(&step)) {
+    auto window = host_.application().keyWindow();
+    if (!window) return std::string("there is no window");
+    window->sendScrollWheel(wheel->at, 0.0, wheel->notches);
+  } else if (const auto* turn = std::get_if<Tour::Turn>(&step)) {
     if (turn->heading) options_.device->updateHeading(Heading{*turn->heading});
     if (turn->tilt) controls_.setTilt(*turn->tilt);
   } else if (const auto* fix = std::get_if<Tour::Fix>(&step)) {
@@ -80,6 +84,10 @@ std::optional<std::string> TourRunner::snapshot(const std::string& name) {
   std::error_code error;
   std::filesystem::create_directories(options_.outputFolder, error);
   const auto path = options_.outputFolder / (name + ".png");
+  // Nothing is drawn between frames here, so what a drawing asks for (map
+  // tiles) is asked for by a first drawing and awaited before the picture.
+  host_.snapshot();
+  if (auto problem = settleNetwork()) return problem;
   if (auto failure = host_.writeSnapshot(path)) return failure->description();
   snapshots_.push_back(path);
   return std::nullopt;

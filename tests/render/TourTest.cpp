@@ -174,6 +174,8 @@ TEST(TourFile, EachFaultNamesItsStep) {
       {R"({"steps": [{"tap": [1]}]})", "step 1: \"tap\" is neither [x, y] nor an object"},
       {R"({"steps": [{"tap": {"name": "x"}}]})", "step 1: \"tap\" needs [x, y], {\"identifier\": …} or {\"text\": …}"},
       {R"({"steps": [{"tap": {"text": ""}}]})", "step 1: \"text\" is not a text"},
+      {R"({"steps": [{"wheel": {"at": [1, 2]}}]})", "step 1: \"wheel\" needs {\"at\": [x, y], \"notches\": n}"},
+      {R"({"steps": [{"wheel": {"at": [1, 2], "notches": "x"}}]})", "step 1: \"notches\" is not a number"},
       {R"({"steps": [{"turn": {"heading": 360}}]})", "step 1: \"heading\" is not from 0 to 360"},
       {R"({"steps": [{"turn": {"roll": 3}}]})", "step 1: \"turn\" has an unknown entry \"roll\""},
       {R"({"steps": [{"fix": {"latitude": 91, "longitude": 0}}]})", "step 1: \"fix\": the coordinate is out of range"},
@@ -190,9 +192,11 @@ TEST(TourFile, EachFaultNamesItsStep) {
     EXPECT_EQ(tour.error().description(), c.message) << c.text;
   }
   const auto good =
-      Tour::parse(R"({"steps": [{"wait": 0.5}, {"tap": [1, 2]}, {"turn": {"tilt": -5}}, {"snapshot": "home-1.b"}]})");
+      Tour::parse(R"({"steps": [{"wait": 0.5}, {"tap": [1, 2]}, {"wheel": {"at": [3, 4], "notches": -2}},
+                                {"turn": {"tilt": -5}}, {"snapshot": "home-1.b"}]})");
   ASSERT_TRUE(good.ok()) << good.error().description();
-  EXPECT_EQ(good.value().steps.size(), 4u);
+  EXPECT_EQ(good.value().steps.size(), 5u);
+  EXPECT_EQ(Tour::describe(good.value().steps[2]), "wheel -2 at 3, 4");
 }
 
 TEST(TourFile, TheBundledTourReads) {
