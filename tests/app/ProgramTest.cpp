@@ -43,8 +43,8 @@ TEST_F(ProgramTest, BadArgumentsAndUnreadableFilesExitTwoWithOneLine) {
       {{"--scenario", missing}, "placefinder: cannot read the scenario file " + missing},
       {{"--headless", "--tour", missing}, "placefinder: cannot read the tour file " + missing},
       {{"--camera", missing}, "placefinder: cannot read the camera picture " + missing},
-      {{"--headless", "--out", (folder / "bin" / "placefinder" / "x").string()},
-       "placefinder: cannot make the folder " + (folder / "bin" / "placefinder" / "x").string()},
+      {{"--headless", "--out", (userSettings / "x").string()},
+       "placefinder: cannot make the folder " + (userSettings / "x").string()},
   };
   for (const auto& c : cases) {
     ChildProcess run(program, c.arguments, environment());
@@ -55,8 +55,7 @@ TEST_F(ProgramTest, BadArgumentsAndUnreadableFilesExitTwoWithOneLine) {
 }
 
 TEST_F(ProgramTest, ABadSettingsFileExitsOneNamingTheFileAndNeverTheKey) {
-  const fs::path file = folder / "config" / "placefinder" / "settings.json";
-  fs::create_directories(file.parent_path());
+  const fs::path& file = userSettings;
   // The user's own file is the one read when the command line names none.
   writeSettings(file, R"(, "placesServiceOrigins": "http://10.1.2.3:5000")");
   ChildProcess run(program, {"--headless", "--out", (folder / "shots").string()}, environment());
@@ -73,16 +72,22 @@ TEST_F(ProgramTest, ABadSettingsFileExitsOneNamingTheFileAndNeverTheKey) {
 }
 
 TEST_F(ProgramTest, HeadlessTourWritesItsSnapshotsTheSameEveryTime) {
+  // Into the map screen, whose places, tiles and markers come from the stand-in.
+  const fs::path tour = folder / "tour.json";
+  std::ofstream(tour) << R"({"steps": [{"snapshot": "home"}, {"tap": {"text": "Cafe"}}, {"wait": 2},
+    {"wheel": {"at": [187, 355], "notches": -6}}, {"wait": 1}, {"snapshot": "map"}]})";
   std::vector<std::string> pictures;
   for (const char* name : {"first", "second"}) {
     const fs::path out = folder / name;
-    ChildProcess run(program, {"--headless", "--out", out.string()}, environment());
+    ChildProcess run(program, {"--headless", "--tour", tour.string(), "--out", out.string()}, environment());
     ASSERT_TRUE(run.started());
     ASSERT_EQ(run.waitForExit(60.0), 0) << run.allErrors();
-    EXPECT_EQ(run.allOutput(), "placefinder: wrote " + (out / "home.png").string() + "\nplacefinder: wrote " +
-                                   (out / "after.png").string() + "\n");
+    const std::string output = run.allOutput();
+    // The app's own console lines come between.
+    EXPECT_NE(output.find("placefinder: wrote " + (out / "home.png").string() + "\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("placefinder: wrote " + (out / "map.png").string() + "\n"), std::string::npos) << output;
     std::ostringstream png;
-    png << std::ifstream(out / "after.png", std::ios::binary).rdbuf();
+    png << std::ifstream(out / "map.png", std::ios::binary).rdbuf();
     pictures.push_back(png.str());
     EXPECT_GT(pictures.back().size(), 1000u);
   }

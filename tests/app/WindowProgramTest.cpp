@@ -21,8 +21,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "Place finder";
 
-bool near(const platform::Color& c, int red, int green, int blue) {
-  return std::abs(c.red * 255 - red) < 4 && std::abs(c.green * 255 - green) < 4 && std::abs(c.blue * 255 - blue) < 4;
+// The home grid at scale 1: the Cafe icon's brown and the Hospital icon's
+// red in the first row, under the navigation bar.
+bool showsHomeGrid(const platform::Image& shot) {
+  const auto cafe = shot.pixelAt(41, 89);
+  const auto hospital = shot.pixelAt(168, 89);
+  const auto bar = shot.pixelAt(5, 5);
+  return cafe.red > 0.4 && cafe.red < 0.7 && cafe.green < cafe.red - 0.1 && cafe.blue < cafe.green &&
+         hospital.red > 0.8 && hospital.green < 0.35 && hospital.blue < 0.35 && bar.red > 0.9 && bar.green > 0.9 &&
+         bar.blue > 0.9;
 }
 
 TEST_F(ProgramTest, WindowShowsTheFirstScreenAndAClosingEndsTheProgramWithStatusZero) {
@@ -35,13 +42,20 @@ TEST_F(ProgramTest, WindowShowsTheFirstScreenAndAClosingEndsTheProgramWithStatus
   ASSERT_TRUE(run.started());
   ASSERT_NE(desktop.waitForWindow(kTitle, start + std::chrono::seconds(10)), 0u) << run.allErrors();
 
-  // The window shows the first screen once its first frame is drawn: the
-  // panel over the white screen.
+  // The window shows the home screen once its first frame is drawn.
   platform::ImageRef shot;
+  platform::ImageRef last;
   while (Clock::now() < start + std::chrono::seconds(10)) {
     shot = desktop.picture(kTitle);
-    if (shot && near(shot->pixelAt(100, 200), 62, 92, 111) && near(shot->pixelAt(5, 90), 255, 255, 255)) break;
+    if (shot) last = shot;
+    if (shot && showsHomeGrid(*shot)) break;
     shot = nullptr;
+  }
+  if (!shot && last) {
+    const auto cafe = last->pixelAt(41, 89);
+    const auto hospital = last->pixelAt(168, 89);
+    ADD_FAILURE() << "cafe " << cafe.red << " " << cafe.green << " " << cafe.blue << ", hospital " << hospital.red
+                  << " " << hospital.green << " " << hospital.blue;
   }
   const auto firstFrame = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   ASSERT_TRUE(shot) << "the window never showed the screen";
