@@ -4,14 +4,12 @@
 // view over the synthetic camera, and a label's detail screen. Every screen
 // is written as a snapshot at scale 2 to the test's output folder.
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "app/AnnotationView.h"
 #include "app/AppClasses.h"
@@ -27,7 +25,6 @@
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/SyntheticCamera.h"
 #include "platform/core/Console.h"
-#include "platform/geo/Polyline.h"
 #include "platform/maps/MapView.h"
 #include "platform/maps/RouteService.h"
 #include "platform/net/HttpSession.h"
@@ -41,7 +38,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"  // makeTestFolder
 #include "tools/places-standin/FixturePlaces.h"
 #include "tools/places-standin/PlacesStandin.h"
 
@@ -49,32 +46,16 @@ namespace {
 
 constexpr const char* kKey = "flow-test-key-for-the-stand-in-000000000";
 
-// An OSRM-style route server: a route in three steps between the two points asked for.
-testing_support::LoopbackHttpServer::Reply osrmRoute(const std::string& target) {
-  const std::string prefix = "/route/v1/driving/";
-  if (target.rfind(prefix, 0) != 0) return {404, "", "text/plain"};
-  double fromLon = 0, fromLat = 0, toLon = 0, toLat = 0;
-  if (std::sscanf(target.c_str() + prefix.size(), "%lf,%lf;%lf,%lf", &fromLon, &fromLat, &toLon, &toLat) != 4) {
-    return {400, "", "text/plain"};
-  }
-  const std::vector<platform::Coordinate> points = {
-      {fromLat, fromLon}, {fromLat, (fromLon + toLon) / 2}, {toLat, (fromLon + toLon) / 2}, {toLat, toLon}};
-  const nlohmann::json answer = {
-      {"code", "Ok"}, {"routes", nlohmann::json::array({{{"geometry", platform::polyline::encode(points)}}})}};
-  return {200, answer.dump()};
-}
-
-// The stand-in and the route server for the whole process; the app's
-// settings point at them from the first use on.
+// The stand-in (places, photos and routes) for the whole process; the
+// app's settings point at it from the first use on.
 struct Services {
   Services() : standin(standinOptions()) {
     started = standin.start().ok();
-    routes.answerWith(osrmRoute);
     app::Settings settings;
     settings.placesAPIKey = kKey;
     settings.placesServiceOrigin = standin.origin();
     app::AppSettings::install(settings);
-    platform::RouteService::setDefaultOrigin(routes.origin());
+    platform::RouteService::setDefaultOrigin(standin.origin());
   }
   static standin::StandinOptions standinOptions() {
     standin::StandinOptions options;
@@ -82,7 +63,6 @@ struct Services {
     return options;
   }
   standin::PlacesStandin standin;
-  testing_support::LoopbackHttpServer routes;
   bool started = false;
 };
 
