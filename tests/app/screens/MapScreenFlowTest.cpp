@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ARDebugOption.h"
 #include "app/AnnotationView.h"
 #include "app/DirectionViewController.h"
 #include "app/MarkerCustomInfo.h"
@@ -61,6 +62,14 @@ TEST_F(MapScreenFlow, TheARButtonHandsTheCurrentPlacesToANewARViewWithTheAppsSet
   ASSERT_EQ(ar->getAnnotations().size(), 2u);
   EXPECT_EQ(ar->getAnnotations()[0], screen->places[0]);
   EXPECT_EQ(ar->getAnnotations()[1], screen->places[1]);
+}
+
+TEST_F(MapScreenFlow, TheARViewShowsItsDebugDisplayOnlyWhenTheRunAsksForIt) {
+  app::ARDebugOption::setEnabled(true);
+  pressARButton();
+  app::ARDebugOption::setEnabled(false);
+  ASSERT_NE(screen->arViewController, nullptr);
+  EXPECT_EQ(screen->arViewController->uiOptions(), (ar::UiOptions{true, true}));
 }
 
 TEST_F(MapScreenFlow, PlacesThatArriveLaterReachOnlyTheNextARView) {
