@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/geo/Location.h"
 #include "platform/maps/MapProjection.h"
@@ -131,22 +132,48 @@ void mapFrameTurning(benchmark::State& state) {
 }
 BENCHMARK(mapFrameTurning)->Unit(benchmark::kMillisecond);
 
-void project10000(benchmark::State& state) {
+std::vector<Coordinate> coordinatesAroundLondon() {
   std::vector<Coordinate> coordinates;
   for (int i = 0; i < 10000; ++i) {
     coordinates.push_back({51.4 + (i % 100) * 0.002, -0.3 + (i / 100) * 0.003});
   }
+  return coordinates;
+}
+
+// `project` takes a projection and a coordinate to a view point.
+template <typename Project>
+void projectAll(benchmark::State& state, Project project) {
+  const std::vector<Coordinate> coordinates = coordinatesAroundLondon();
   const platform::MapProjection projection(MapCamera::make(51.50998, -0.1337, 15.0f, 20.0), {375.0, 667.0});
   for (auto _ : state) {
     double sum = 0.0;
     for (const Coordinate& coordinate : coordinates) {
-      const Point point = projection.pointForCoordinate(coordinate);
+      const Point point = project(projection, coordinate);
       sum += point.x + point.y;
     }
     benchmark::DoNotOptimize(sum);
   }
 }
+
+void project10000(benchmark::State& state) {
+  projectAll(state, [](const platform::MapProjection& projection, const Coordinate& coordinate) {
+    return projection.pointForCoordinate(coordinate);
+  });
+}
 BENCHMARK(project10000)->Unit(benchmark::kMicrosecond);
+
+// The same in one call, as the renderer projects its markers.
+void project10000AtOnce(benchmark::State& state) {
+  const std::vector<Coordinate> coordinates = coordinatesAroundLondon();
+  std::vector<Point> points(coordinates.size());
+  const platform::MapProjection projection(MapCamera::make(51.50998, -0.1337, 15.0f, 20.0), {375.0, 667.0});
+  for (auto _ : state) {
+    projection.pointsForCoordinates(coordinates, points);
+    benchmark::DoNotOptimize(points.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(project10000AtOnce)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -52,11 +52,25 @@ Point MapProjection::worldPointForPoint(const Point& point) const {
 }
 
 Point MapProjection::pointForCoordinate(const Coordinate& coordinate) const {
-  Point world = worldPointForCoordinate(coordinate);
-  // The copy of the world nearest the camera.
-  const double offset = world.x - center_.x;
-  if (offset > 0.5 || offset < -0.5) world.x -= std::round(offset);
-  return pointForWorldPoint(world);
+  Point point;
+  pointsForCoordinates({&coordinate, 1}, {&point, 1});
+  return point;
+}
+
+void MapProjection::pointsForCoordinates(std::span<const Coordinate> coordinates, std::span<Point> points) const {
+  const double scaledCos = cos_ * worldSize_;
+  const double scaledSin = sin_ * worldSize_;
+  const double halfWidth = viewSize_.width * 0.5;
+  const double halfHeight = viewSize_.height * 0.5;
+  const std::size_t count = std::min(coordinates.size(), points.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const Point world = worldPointForCoordinate(coordinates[i]);
+    double dx = world.x - center_.x;
+    // The copy of the world nearest the camera.
+    if (dx > 0.5 || dx < -0.5) dx -= std::round(dx);
+    const double dy = world.y - center_.y;
+    points[i] = {halfWidth + scaledCos * dx + scaledSin * dy, halfHeight - scaledSin * dx + scaledCos * dy};
+  }
 }
 
 Coordinate MapProjection::coordinateForPoint(const Point& point) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "platform/geo/Coordinate.h"
 #include "platform/maps/MapCamera.h"
 #include "platform/ui/Geometry.h"
@@ -23,6 +25,9 @@ class MapProjection {
 
   // The point of `coordinate` in the view's own coordinates.
   Point pointForCoordinate(const Coordinate& coordinate) const;
+  // The points of many coordinates at once, into `points` (as many as both
+  // hold); what depends only on the camera is worked out once per call.
+  void pointsForCoordinates(std::span<const Coordinate> coordinates, std::span<Point> points) const;
   // The coordinate under `point` of the view; longitude in [-180, 180).
   Coordinate coordinateForPoint(const Point& point) const;
 

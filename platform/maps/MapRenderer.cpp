@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/maps/TileGrid.h"
 #include "platform/render/Snapshot.h"
@@ -341,15 +343,28 @@ void MapRenderer::drawMarkers(cairo_t* cr, const Scene& scene) {
   if (!scene.markers || scene.markers->empty()) return;
   const MapProjection& projection = *scene.projection;
   const Rect view{{0.0, 0.0}, projection.viewSize()};
-  auto drawOne = [&](const Marker& marker) {
-    const Rect rect = pictureRect(marker, projection.pointForCoordinate(marker.position()));
+  const auto& markers = *scene.markers;
+  std::vector<Coordinate> positions;
+  positions.reserve(markers.size());
+  for (const auto& marker : markers) positions.push_back(marker->position());
+  std::vector<Point> points(positions.size());
+  projection.pointsForCoordinates(positions, points);
+  auto drawOne = [&](const Marker& marker, Point point) {
+    const Rect rect = pictureRect(marker, point);
     if (!rect.intersects(view)) return;  // also when the position is not a number
     paintOnDevicePixels(cr, marker.icon() ? *marker.icon() : pin(), rect);
   };
-  for (const auto& marker : *scene.markers) {
-    if (marker.get() != scene.selected) drawOne(*marker);
+  std::optional<Point> selectedPoint;
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    if (markers[i].get() == scene.selected) {
+      selectedPoint = points[i];
+    } else {
+      drawOne(*markers[i], points[i]);
+    }
   }
-  if (scene.selected) drawOne(*scene.selected);
+  if (scene.selected)
+    drawOne(*scene.selected,
+            selectedPoint ? *selectedPoint : projection.pointForCoordinate(scene.selected->position()));
 }
 
 void MapRenderer::drawButtons(cairo_t* cr, const Scene& scene) {
