@@ -15,8 +15,10 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 }
 
 RunLoop& RunLoop::main() {
-  static RunLoop loop;
-  return loop;
+  // Never destroyed: threads that outlive main() (a session finishing its
+  // last request) may still post while the program exits.
+  static RunLoop* const loop = new RunLoop;
+  return *loop;
 }
 
 RunLoop::RunLoop() : clock_(std::make_shared<SystemClock>()), mainThread_(std::this_thread::get_id()) {}
