@@ -173,6 +173,15 @@ TEST_F(PlacesLoaderTest, NoTestOrAReachableNetworkShowsNothing) {
   EXPECT_EQ(http.requests().size(), 4u);
 }
 
+TEST_F(PlacesLoaderTest, NearbySearchWithoutALocationSendsShowsAndLogsNothing) {
+  reachable = false;
+  loader.loadNearbyPlaces(nullptr, 9000, "cafe", recorder());
+  EXPECT_TRUE(http.requests().empty());
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(console.lines().empty());
+  EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(PlacesLoaderTest, DetailsReferenceIsPercentEncodedAndTheKeyIsNot) {
   details("Cm a&b=c/d?e#f+g");
   details("");
