@@ -89,8 +89,9 @@ TEST_F(PlacesLoaderTest, EachRequestGoesOutOnANewSession) {
   EXPECT_EQ(http.sessionsMade(), 3u);
 }
 
-// One row per condition of the failure table, for both requests.
-TEST_F(PlacesLoaderTest, EachAnswerIsHandledAsTheFailureTableSays) {
+// One row per kind of answer, for both requests: what is logged and whether
+// the handler hears of it.
+TEST_F(PlacesLoaderTest, TransportErrorsStatusesAndBodiesDecideTheLogAndTheHandlerCall) {
   struct Row {
     const char* name;
     std::optional<int> status;  // absent: a transport error
