@@ -16,26 +16,13 @@ namespace {
 
 enum class Request { nearby, details };
 
-// The error's full text, as the platform writes an error object.
-std::string errorText(const platform::Error& error) {
-  std::string text = "Error Domain=" + error.domain + " Code=" + std::to_string(error.code) + " \"" +
-                     error.description() + "\" UserInfo={";
-  bool first = true;
-  for (const auto& [name, value] : error.userInfo) {
-    if (name == platform::Error::kDescriptionKey) continue;
-    text += (first ? "" : ", ") + name + "=" + value;
-    first = false;
-  }
-  return text + "}";
-}
-
 // The completion rules shared by both requests; `request` decides what is
 // logged on status 200.
 void complete(Request request, const std::string& key, const PlacesLoader::Handler& handler,
               const std::optional<std::string>& body, const std::optional<platform::HttpResponse>& response,
               const std::optional<platform::Error>& error) {
   if (error) {
-    platform::Console::line(withoutKeyValue(errorText(*error), key));
+    platform::Console::line(withoutKeyValue(error->text(), key));
     return;
   }
   if (!response || response->statusCode != 200) return;

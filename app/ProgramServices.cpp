@@ -33,7 +33,7 @@ ProgramServices::ProgramServices(const Settings& settings, const CommandLine& co
   if (commandLine.headless) return;
   platform::DeviceSourceOptions options;
   options.scenarioGiven = commandLine.scenario.has_value();
-  playsScenario_ = platform::installDeviceSource(options) != platform::DeviceSource::kSystemServices;
+  playsScenario_ = platform::installDeviceSource(options) != platform::DeviceSource::systemServices;
 }
 
 ProgramServices::~ProgramServices() {

@@ -16,7 +16,7 @@ class ARViewController;
 // its data source without ownership.
 class ARDataSource {
  public:
-  enum class Operation { kViewForAnnotation, kShouldReloadWithLocation };
+  enum class Operation { viewForAnnotation, shouldReloadWithLocation };
 
   virtual ~ARDataSource() = default;
 
@@ -33,7 +33,7 @@ class ARDataSource {
 
   // Whether this data source implements `operation`. A data source that
   // overrides arShouldReloadWithLocation() says so here as well.
-  virtual bool implements(Operation operation) const { return operation == Operation::kViewForAnnotation; }
+  virtual bool implements(Operation operation) const { return operation == Operation::viewForAnnotation; }
 };
 
 }  // namespace ar

@@ -67,7 +67,7 @@ void ARTrackingManager::setOrientation(platform::DeviceOrientation orientation) 
 void ARTrackingManager::startTracking(bool notifyLocationFailure) {
   // Every platform this runs on has the when-in-use request.
   if (locationManager_->locationServicesEnabled() &&
-      locationManager_->authorizationStatus() == platform::AuthorizationStatus::kNotDetermined) {
+      locationManager_->authorizationStatus() == platform::AuthorizationStatus::notDetermined) {
     locationManager_->requestWhenInUseAuthorization();
   }
   motionManager_->startAccelerometerUpdates();
@@ -78,7 +78,7 @@ void ARTrackingManager::startTracking(bool notifyLocationFailure) {
   if (!notifyLocationFailure) return;
   locationSearchStartTime_ = now();
   scheduleLocationSearchTimer();
-  if (const auto delegate = delegateFor(Operation::kDidFailToFindLocationAfter)) {
+  if (const auto delegate = delegateFor(Operation::didFailToFindLocationAfter)) {
     delegate->arTrackingManagerDidFailToFindLocationAfter(*this, 0.0);
   }
 }
@@ -131,13 +131,13 @@ void ARTrackingManager::locationManagerDidUpdateLocations(platform::LocationMana
 }
 
 void ARTrackingManager::reportLocationToDelegate() {
-  if (const auto delegate = delegateFor(Operation::kDidUpdateUserLocation)) {
+  if (const auto delegate = delegateFor(Operation::didUpdateUserLocation)) {
     delegate->arTrackingManagerDidUpdateUserLocation(*this, userLocation_);
   }
   if (userLocation_ && reloadLocationPrevious_ &&
       userLocation_->distanceFrom(*reloadLocationPrevious_) > reloadDistanceFilter_) {
     reloadLocationPrevious_ = userLocation_;
-    if (const auto delegate = delegateFor(Operation::kDidUpdateReloadLocation)) {
+    if (const auto delegate = delegateFor(Operation::didUpdateReloadLocation)) {
       delegate->arTrackingManagerDidUpdateReloadLocation(*this, userLocation_);
     }
   }
@@ -156,16 +156,16 @@ double ARTrackingManager::calculatePitch() {
 
   double angle = 0.0;
   switch (orientation_) {
-    case platform::device_orientation::kPortrait:
+    case platform::DeviceOrientation::portrait:
       angle = std::atan2(f.y, f.z);
       break;
-    case platform::device_orientation::kPortraitUpsideDown:
+    case platform::DeviceOrientation::portraitUpsideDown:
       angle = std::atan2(-f.y, f.z);
       break;
-    case platform::device_orientation::kLandscapeLeft:
+    case platform::DeviceOrientation::landscapeLeft:
       angle = std::atan2(f.x, f.z);
       break;
-    case platform::device_orientation::kLandscapeRight:
+    case platform::DeviceOrientation::landscapeRight:
       angle = std::atan2(-f.x, f.z);
       break;
     default:
@@ -212,7 +212,7 @@ void ARTrackingManager::locationSearchTimerTick() {
   const double time = now();
   cancelLocationSearchTimer();
   scheduleLocationSearchTimer();
-  if (const auto delegate = delegateFor(Operation::kDidFailToFindLocationAfter)) {
+  if (const auto delegate = delegateFor(Operation::didFailToFindLocationAfter)) {
     delegate->arTrackingManagerDidFailToFindLocationAfter(*this, time - *locationSearchStartTime_);
   }
 }

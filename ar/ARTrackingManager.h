@@ -138,7 +138,7 @@ class ARTrackingManager : public platform::LocationManagerDelegate,
   platform::LocationRef userLocation_;
   double heading_ = 0.0;
   std::weak_ptr<ARTrackingManagerDelegate> delegate_;
-  platform::DeviceOrientation orientation_ = platform::device_orientation::kPortrait;
+  platform::DeviceOrientation orientation_ = platform::DeviceOrientation::portrait;
   std::shared_ptr<platform::MotionManager> motionManager_;
   platform::Acceleration lastAcceleration_;
   platform::LocationRef reloadLocationPrevious_;

@@ -13,7 +13,7 @@ class ARTrackingManager;
 // through implements() which ones those are; the tracker calls only those.
 class ARTrackingManagerDelegate {
  public:
-  enum class Operation { kDidUpdateUserLocation, kDidUpdateReloadLocation, kDidFailToFindLocationAfter, kLogText };
+  enum class Operation { didUpdateUserLocation, didUpdateReloadLocation, didFailToFindLocationAfter, logText };
 
   virtual ~ARTrackingManagerDelegate() = default;
 

@@ -53,7 +53,7 @@ void ARViewController::arTrackingManagerDidUpdateUserLocation(ARTrackingManager&
 void ARViewController::arTrackingManagerDidUpdateReloadLocation(ARTrackingManager&,
                                                                 const platform::LocationRef& location) {
   const auto source = dataSource();
-  if (location && source && source->implements(ARDataSource::Operation::kShouldReloadWithLocation)) {
+  if (location && source && source->implements(ARDataSource::Operation::shouldReloadWithLocation)) {
     setAnnotations(source->arShouldReloadWithLocation(*this, location));
   } else {
     reloadAnnotations();

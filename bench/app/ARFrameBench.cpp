@@ -51,7 +51,7 @@ void ARFrameWithThirtyLabels(benchmark::State& state) {
   platform::CaptureDevice::setDeviceSource(
       [camera] { return std::optional(platform::CaptureDevice::DeviceList{camera}); });
   const auto& device = platform::Device::main();
-  device->setAuthorizationStatus(platform::AuthorizationStatus::kAuthorizedWhenInUse);
+  device->setAuthorizationStatus(platform::AuthorizationStatus::authorizedWhenInUse);
 
   platform::HeadlessHost host;
   platform::Application::Configuration configuration;

@@ -43,7 +43,7 @@ platform::Coordinate towards(double azimuth, double degrees) {
   return {degrees * std::cos(radians) / kLatitudeScale, degrees * std::sin(radians)};
 }
 
-enum class Layout { kRandom, kOneAzimuthOneLevel };
+enum class Layout { random, oneAzimuthOneLevel };
 
 // A controller on screen-sized bounds with `handedIn` annotations around a
 // user at (0, 0), `active` of them placed.
@@ -63,7 +63,7 @@ struct Scene {
     ar::AnnotationList annotations;
     for (int i = 0; i < handedIn; ++i) {
       auto annotation = std::make_shared<ar::ARAnnotation>();
-      const auto coordinate = layout == Layout::kRandom ? towards(azimuth(random), arc(random)) : towards(90.0, 0.01);
+      const auto coordinate = layout == Layout::random ? towards(azimuth(random), arc(random)) : towards(90.0, 0.01);
       annotation->setLocation(platform::Location::make(coordinate, 0.0, 5.0, 5.0, 0.0));
       annotations.push_back(annotation);
     }
@@ -88,7 +88,7 @@ BENCHMARK(BM_FullReload)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // For reference: the distances alone that a full reload of 10 000 computes
 // (WGS84 geodesics through the platform's Location::distanceFrom).
 void BM_DistancesOfAFullReload(benchmark::State& state) {
-  Scene scene(10000, 500, Layout::kRandom);
+  Scene scene(10000, 500, Layout::random);
   const auto& user = *scene.controller->trackingManager()->userLocation();
   for (auto _ : state) {
     double sum = 0.0;
@@ -99,7 +99,7 @@ void BM_DistancesOfAFullReload(benchmark::State& state) {
 BENCHMARK(BM_DistancesOfAFullReload)->Unit(benchmark::kMicrosecond);
 
 void BM_PartialReload(benchmark::State& state) {
-  Scene scene(10000, 500, Layout::kRandom);
+  Scene scene(10000, 500, Layout::random);
   for (auto _ : state) scene.controller->reload(true, true, false);
 }
 BENCHMARK(BM_PartialReload)->Unit(benchmark::kMicrosecond);
@@ -108,7 +108,7 @@ BENCHMARK(BM_PartialReload)->Unit(benchmark::kMicrosecond);
 // overlay as a turning user would see them.
 void BM_DisplayTimerTick(benchmark::State& state) {
   const auto views = static_cast<int>(state.range(0));
-  Scene scene(views, views, Layout::kRandom);
+  Scene scene(views, views, Layout::random);
   auto& tracker = *scene.controller->trackingManager();
   double heading = 0.0;
   for (auto _ : state) {

@@ -12,7 +12,7 @@ namespace {
 struct Tracker {
   Tracker() {
     platform::RunLoop::main().reset(std::make_shared<platform::ManualClock>());
-    device->setAuthorizationStatus(platform::AuthorizationStatus::kAuthorizedWhenInUse);
+    device->setAuthorizationStatus(platform::AuthorizationStatus::authorizedWhenInUse);
     device->updateAcceleration({0.1, -0.9, 0.2});
     tracker->startTracking(false);
   }

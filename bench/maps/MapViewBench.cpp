@@ -66,7 +66,7 @@ std::shared_ptr<platform::MapView> makeMap(const MapCamera& camera) {
   line->setStrokeColor(platform::Color::fromBytes(239, 91, 48));
   line->setMap(map);
   auto device = std::make_shared<platform::Device>();
-  device->setAuthorizationStatus(platform::AuthorizationStatus::kAuthorizedWhenInUse);
+  device->setAuthorizationStatus(platform::AuthorizationStatus::authorizedWhenInUse);
   device->updateLocations({platform::Location::make(projection.coordinateForPoint({100.0, 500.0}))});
   map->setLocationDevice(device);
   map->setMyLocationEnabled(true);

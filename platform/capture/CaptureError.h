@@ -12,11 +12,11 @@ struct CaptureError {
   static constexpr const char* kDomain = "capture";
 
   enum Code {
-    kNoDevice = 1,
-    kOpenFailed = 2,
-    kNotACamera = 3,
-    kBadPicture = 4,
-    kUnreadableFile = 5,
+    noDevice = 1,
+    openFailed = 2,
+    notACamera = 3,
+    badPicture = 4,
+    unreadableFile = 5,
   };
 
   static Error make(Code code, std::string description);

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 Error badPicture(const std::string& why) {
-  return CaptureError::make(CaptureError::kBadPicture, "JPEG picture cannot be decoded: " + why);
+  return CaptureError::make(CaptureError::Code::badPicture, "JPEG picture cannot be decoded: " + why);
 }
 
 // One decompressor per thread: making one costs more than a small frame.

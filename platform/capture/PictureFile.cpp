@@ -18,9 +18,10 @@ Result<VideoFrame> loadPictureFile(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > kMaxFileBytes ||
       error)
-    return CaptureError::make(CaptureError::kUnreadableFile, "not a readable picture file: " + path.string());
+    return CaptureError::make(CaptureError::Code::unreadableFile, "not a readable picture file: " + path.string());
   const auto image = Image::fromFile(path);
-  if (!image) return CaptureError::make(CaptureError::kUnreadableFile, "no PNG or JPEG picture in " + path.string());
+  if (!image)
+    return CaptureError::make(CaptureError::Code::unreadableFile, "no PNG or JPEG picture in " + path.string());
   VideoFrame frame(image->pixelWidth(), image->pixelHeight());
   for (int y = 0; y < frame.height(); ++y) {
     std::uint32_t* out = frame.row(y);

@@ -80,10 +80,10 @@ bool V4l2Camera::isConnected() const {
 
 Result<std::shared_ptr<FrameStream>> V4l2Camera::openStream() {
   const int fd = openDevice(path_);
-  if (fd == -1) return CaptureError::fromErrno(CaptureError::kOpenFailed, "cannot open " + path_.string(), errno);
+  if (fd == -1) return CaptureError::fromErrno(CaptureError::Code::openFailed, "cannot open " + path_.string(), errno);
   if (!captureCardName(fd)) {
     ::close(fd);
-    return CaptureError::make(CaptureError::kNotACamera, path_.string() + " is not a video capture device");
+    return CaptureError::make(CaptureError::Code::notACamera, path_.string() + " is not a video capture device");
   }
   return std::shared_ptr<FrameStream>(std::make_shared<V4l2Stream>(fd));
 }

@@ -39,8 +39,8 @@ std::uint8_t* bytes(VideoFrame& frame) {
 Result<VideoFrame> decodeYuyv(std::span<const std::uint8_t> data, int width, int height, std::size_t stride,
                               FrameSize target) {
   if (!fits(data.size(), width, height, stride))
-    return CaptureError::make(CaptureError::kBadPicture, "YUYV data does not hold a " + std::to_string(width) + "x" +
-                                                             std::to_string(height) + " picture");
+    return CaptureError::make(CaptureError::Code::badPicture, "YUYV data does not hold a " + std::to_string(width) +
+                                                                  "x" + std::to_string(height) + " picture");
   const int inStride = static_cast<int>(stride);
   const FrameSize size = coverSize(width, height, target);
   auto frame = VideoFrame::unfilled(size.width, size.height);

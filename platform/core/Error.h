@@ -16,6 +16,11 @@ struct Error {
 
   // The text under "description", or a generic sentence naming domain and code.
   std::string description() const;
+
+  // The whole error as a log line shows it:
+  // Error Domain=<domain> Code=<code> "<description>" UserInfo={name=value, ...},
+  // the entries in name order, the description's own entry left out.
+  std::string text() const;
 };
 
 }  // namespace platform

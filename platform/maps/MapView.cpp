@@ -19,35 +19,35 @@ std::shared_ptr<MapViewDelegate> MapView::receiver(MapViewDelegate::Operation op
 }
 
 void MapView::mapWillMove(bool gesture, bool /*animated*/) {
-  if (auto delegate = receiver(MapViewDelegate::Operation::kWillMove)) delegate->mapViewWillMove(*this, gesture);
+  if (auto delegate = receiver(MapViewDelegate::Operation::willMove)) delegate->mapViewWillMove(*this, gesture);
 }
 
 void MapView::mapDidChangeCamera() {
-  if (auto delegate = receiver(MapViewDelegate::Operation::kDidChange)) delegate->mapViewDidChange(*this, camera());
+  if (auto delegate = receiver(MapViewDelegate::Operation::didChange)) delegate->mapViewDidChange(*this, camera());
 }
 
 void MapView::mapDidStopMoving(bool /*animated*/) {
-  if (auto delegate = receiver(MapViewDelegate::Operation::kIdleAt)) delegate->mapViewIdleAt(*this, camera());
+  if (auto delegate = receiver(MapViewDelegate::Operation::idleAt)) delegate->mapViewIdleAt(*this, camera());
 }
 
 void MapView::mapDidTapMarker(const std::shared_ptr<Marker>& marker) {
-  auto delegate = receiver(MapViewDelegate::Operation::kDidTap);
+  auto delegate = receiver(MapViewDelegate::Operation::didTap);
   if (delegate && delegate->mapViewDidTap(*this, marker)) return;
   handleMarkerTap(marker);
 }
 
 void MapView::mapDidTapAt(const Coordinate& coordinate) {
-  if (auto delegate = receiver(MapViewDelegate::Operation::kDidTapAt)) delegate->mapViewDidTapAt(*this, coordinate);
+  if (auto delegate = receiver(MapViewDelegate::Operation::didTapAt)) delegate->mapViewDidTapAt(*this, coordinate);
 }
 
 void MapView::mapDidTapMyLocationButton() {
-  auto delegate = receiver(MapViewDelegate::Operation::kDidTapMyLocationButton);
+  auto delegate = receiver(MapViewDelegate::Operation::didTapMyLocationButton);
   if (delegate && delegate->didTapMyLocationButtonFor(*this)) return;
   moveCameraToMyLocation();
 }
 
 std::shared_ptr<View> MapView::infoWindowForMarker(const std::shared_ptr<Marker>& marker) {
-  if (auto delegate = receiver(MapViewDelegate::Operation::kMarkerInfoWindow)) {
+  if (auto delegate = receiver(MapViewDelegate::Operation::markerInfoWindow)) {
     if (auto window = delegate->mapViewMarkerInfoWindow(*this, marker)) return window;
   }
   return MapEngineView::infoWindowForMarker(marker);

@@ -16,15 +16,7 @@ class View;
 // and implements() may say which ones a receiver has. Held without ownership.
 class MapViewDelegate {
  public:
-  enum class Operation {
-    kDidTap,
-    kMarkerInfoWindow,
-    kDidTapAt,
-    kDidChange,
-    kIdleAt,
-    kWillMove,
-    kDidTapMyLocationButton
-  };
+  enum class Operation { didTap, markerInfoWindow, didTapAt, didChange, idleAt, willMove, didTapMyLocationButton };
 
   virtual ~MapViewDelegate() = default;
 

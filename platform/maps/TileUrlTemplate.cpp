@@ -44,11 +44,11 @@ std::optional<TileUrlTemplate> TileUrlTemplate::parse(std::string_view text) {
     pieces.back().literal.append(text.substr(0, open));
     if (open == std::string_view::npos) break;
     const std::string_view place = text.substr(open, 3);
-    Field field = Field::kNone;
-    if (place == "{z}") field = Field::kZ;
-    if (place == "{x}") field = Field::kX;
-    if (place == "{y}") field = Field::kY;
-    if (field == Field::kNone) return std::nullopt;
+    Field field = Field::none;
+    if (place == "{z}") field = Field::z;
+    if (place == "{x}") field = Field::x;
+    if (place == "{y}") field = Field::y;
+    if (field == Field::none) return std::nullopt;
     seen[static_cast<int>(field) - 1] = true;
     pieces.back().field = field;
     pieces.emplace_back();
@@ -67,16 +67,16 @@ std::string TileUrlTemplate::text(const TileKey& key) const {
   for (const auto& piece : pieces_) {
     out += piece.literal;
     switch (piece.field) {
-      case Field::kZ:
+      case Field::z:
         out += std::to_string(key.z);
         break;
-      case Field::kX:
+      case Field::x:
         out += std::to_string(key.x);
         break;
-      case Field::kY:
+      case Field::y:
         out += std::to_string(key.y);
         break;
-      case Field::kNone:
+      case Field::none:
         break;
     }
   }

@@ -23,10 +23,10 @@ class TileUrlTemplate {
   Url url(const TileKey& key) const;
 
  private:
-  enum class Field { kNone, kZ, kX, kY };
+  enum class Field { none, z, x, y };
   struct Piece {
     std::string literal;
-    Field field = Field::kNone;  // written after the literal
+    Field field = Field::none;  // written after the literal
   };
 
   explicit TileUrlTemplate(std::vector<Piece> pieces) : pieces_(std::move(pieces)) {}

@@ -21,7 +21,7 @@ Reachability::Probe currentProbe;  // guarded by probeMutex; empty: the machine 
 
 // Names of the interfaces that routes in `table` go through; the interface is
 // the first field of /proc/net/route lines and the last of ipv6_route lines.
-bool readRouteInterfaces(const char* table, bool interfaceFirst, std::set<std::string>& names) {
+bool readRouteInterfaces(const std::filesystem::path& table, bool interfaceFirst, std::set<std::string>& names) {
   std::ifstream in(table);
   if (!in) return false;
   std::string line;
@@ -55,20 +55,22 @@ bool interfaceIsUp(int socketFd, const std::string& name) {
 
 }  // namespace
 
-std::optional<bool> Reachability::systemProbe() {
+std::optional<bool> Reachability::probeRoutingTables(const std::filesystem::path& folder, const InterfaceCheck& isUp) {
   std::set<std::string> names;
-  const bool ipv4 = readRouteInterfaces("/proc/net/route", true, names);
-  const bool ipv6 = readRouteInterfaces("/proc/net/ipv6_route", false, names);
+  const bool ipv4 = readRouteInterfaces(folder / "route", true, names);
+  const bool ipv6 = readRouteInterfaces(folder / "ipv6_route", false, names);
   if (!ipv4 && !ipv6) return std::nullopt;
+  for (const auto& name : names) {
+    if (isUp(name)) return true;
+  }
+  return false;
+}
+
+std::optional<bool> Reachability::systemProbe() {
   const int socketFd = socket(AF_INET, SOCK_DGRAM, 0);
   if (socketFd < 0) return std::nullopt;
-  bool reachable = false;
-  for (const auto& name : names) {
-    if (interfaceIsUp(socketFd, name)) {
-      reachable = true;
-      break;
-    }
-  }
+  const auto reachable =
+      probeRoutingTables("/proc/net", [socketFd](const std::string& name) { return interfaceIsUp(socketFd, name); });
   close(socketFd);
   return reachable;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -21,6 +23,16 @@ class Reachability {
 
   // The machine check: the kernel's IPv4 and IPv6 routing tables.
   static std::optional<bool> systemProbe();
+
+  // Whether the named interface is up, running and not a loopback.
+  using InterfaceCheck = std::function<bool(const std::string& name)>;
+
+  // The rule behind the machine check, on the tables "route" (IPv4, a header
+  // line, the interface first) and "ipv6_route" (the interface last) in
+  // `folder`, laid out as the kernel writes them: reachable when a route goes
+  // through an interface other than "lo" that `isUp`. Absent when neither
+  // table can be read.
+  static std::optional<bool> probeRoutingTables(const std::filesystem::path& folder, const InterfaceCheck& isUp);
 };
 
 }  // namespace platform

@@ -13,7 +13,7 @@ const std::shared_ptr<Device>& Device::main() {
 }
 
 void Device::requestWhenInUseAuthorization() {
-  if (authorizationStatus_ == AuthorizationStatus::kNotDetermined) authorizationStatus_ = authorizationAnswer_;
+  if (authorizationStatus_ == AuthorizationStatus::notDetermined) authorizationStatus_ = authorizationAnswer_;
 }
 
 void Device::updateLocations(const std::vector<LocationRef>& locations) {

@@ -79,8 +79,8 @@ class Device {
   void notify(const Deliver& deliver);
 
   bool locationServicesEnabled_ = true;
-  AuthorizationStatus authorizationStatus_ = AuthorizationStatus::kNotDetermined;
-  AuthorizationStatus authorizationAnswer_ = AuthorizationStatus::kAuthorizedWhenInUse;
+  AuthorizationStatus authorizationStatus_ = AuthorizationStatus::notDetermined;
+  AuthorizationStatus authorizationAnswer_ = AuthorizationStatus::authorizedWhenInUse;
   LocationRef location_;
   std::optional<Heading> heading_;
   std::optional<AccelerometerData> accelerometerData_;

@@ -20,11 +20,11 @@ Acceleration gravity(DeviceOrientation orientation, double tilt) {
   const double down = -std::cos(tilt * kRadiansPerDegree);
   const double back = std::sin(tilt * kRadiansPerDegree);
   switch (orientation) {
-    case device_orientation::kPortraitUpsideDown:
+    case DeviceOrientation::portraitUpsideDown:
       return {0, -down, back};
-    case device_orientation::kLandscapeLeft:
+    case DeviceOrientation::landscapeLeft:
       return {down, 0, back};
-    case device_orientation::kLandscapeRight:
+    case DeviceOrientation::landscapeRight:
       return {-down, 0, back};
     default:
       return {0, down, back};
@@ -35,25 +35,25 @@ Acceleration gravity(DeviceOrientation orientation, double tilt) {
 
 void DeviceControls::perform(Action action) {
   switch (action) {
-    case Action::kTurnLeft:
+    case Action::turnLeft:
       return turn(-kTurnStep);
-    case Action::kTurnRight:
+    case Action::turnRight:
       return turn(kTurnStep);
-    case Action::kTiltUp:
+    case Action::tiltUp:
       return tiltBy(kTiltStep);
-    case Action::kTiltDown:
+    case Action::tiltDown:
       return tiltBy(-kTiltStep);
-    case Action::kStepForward:
+    case Action::stepForward:
       return walk(kWalkStep);
-    case Action::kStepBack:
+    case Action::stepBack:
       return walk(-kWalkStep);
   }
 }
 
 std::optional<DeviceControls::Action> DeviceControls::actionForKey(std::string_view keyName) {
   static constexpr std::pair<std::string_view, Action> keys[] = {
-      {"Left", Action::kTurnLeft}, {"Right", Action::kTurnRight}, {"Up", Action::kTiltUp},
-      {"Down", Action::kTiltDown}, {"W", Action::kStepForward},   {"S", Action::kStepBack},
+      {"Left", Action::turnLeft}, {"Right", Action::turnRight}, {"Up", Action::tiltUp},
+      {"Down", Action::tiltDown}, {"W", Action::stepForward},   {"S", Action::stepBack},
   };
   for (const auto& [name, action] : keys) {
     if (name == keyName) return action;

@@ -14,7 +14,7 @@ namespace platform {
 // Each action sends the device a new reading at once (main thread).
 class DeviceControls {
  public:
-  enum class Action { kTurnLeft, kTurnRight, kTiltUp, kTiltDown, kStepForward, kStepBack };
+  enum class Action { turnLeft, turnRight, tiltUp, tiltDown, stepForward, stepBack };
 
   static constexpr double kTurnStep = 5.0;      // degrees of heading
   static constexpr double kTiltStep = 5.0;      // degrees of pitch
@@ -42,7 +42,7 @@ class DeviceControls {
   void walk(double metres);
 
   std::shared_ptr<Device> device_;
-  DeviceOrientation orientation_ = device_orientation::kPortrait;
+  DeviceOrientation orientation_ = DeviceOrientation::portrait;
   double tilt_ = 0.0;
 };
 

@@ -35,11 +35,11 @@ double number(const json& object, const char* key, std::optional<double> fallbac
 
 AuthorizationStatus status(const json& value, const char* key) {
   static const std::pair<const char*, AuthorizationStatus> names[] = {
-      {"notDetermined", AuthorizationStatus::kNotDetermined},
-      {"restricted", AuthorizationStatus::kRestricted},
-      {"denied", AuthorizationStatus::kDenied},
-      {"always", AuthorizationStatus::kAuthorizedAlways},
-      {"whenInUse", AuthorizationStatus::kAuthorizedWhenInUse},
+      {"notDetermined", AuthorizationStatus::notDetermined},
+      {"restricted", AuthorizationStatus::restricted},
+      {"denied", AuthorizationStatus::denied},
+      {"always", AuthorizationStatus::authorizedAlways},
+      {"whenInUse", AuthorizationStatus::authorizedWhenInUse},
   };
   if (value.is_string()) {
     for (const auto& [name, s] : names) {

@@ -28,15 +28,15 @@ DeviceSource installDeviceSource(const DeviceSourceOptions& options) {
   uninstallDeviceSource();
   if (options.scenarioGiven) {
     Console::line("Device: the scenario file");
-    return DeviceSource::kScenario;
+    return DeviceSource::scenario;
   }
   if (auto sensors = SystemSensors::connect(options.device, options.system)) {
     Console::line("Device: system services (" + describe(*sensors) + ")");
     installed() = std::move(sensors);
-    return DeviceSource::kSystemServices;
+    return DeviceSource::systemServices;
   }
   Console::line("Device: the default scenario (no location or compass service on the system bus)");
-  return DeviceSource::kDefaultScenario;
+  return DeviceSource::defaultScenario;
 }
 
 void uninstallDeviceSource() {

@@ -9,9 +9,9 @@ namespace platform {
 
 // Where the device's readings come from in a run.
 enum class DeviceSource {
-  kScenario,         // the scenario file the host was given
-  kSystemServices,   // the system's location and sensor services
-  kDefaultScenario,  // the bundled default scenario: no service answered
+  scenario,         // the scenario file the host was given
+  systemServices,   // the system's location and sensor services
+  defaultScenario,  // the bundled default scenario: no service answered
 };
 
 struct DeviceSourceOptions {
@@ -22,7 +22,7 @@ struct DeviceSourceOptions {
 };
 
 // Chooses the device's source at start and prints one console line naming
-// it. With kSystemServices the services feed the device from now on, until
+// it. With systemServices the services feed the device from now on, until
 // uninstallDeviceSource(); with either scenario the caller plays it.
 // Main thread.
 DeviceSource installDeviceSource(const DeviceSourceOptions& options = {});

@@ -75,7 +75,7 @@ class LocationManager final : public DeviceObserver {
   double desiredAccuracy_ = kAccuracyBest;
   double distanceFilter_ = kDistanceFilterNone;
   double headingFilter_ = 1.0;
-  DeviceOrientation headingOrientation_ = device_orientation::kPortrait;
+  DeviceOrientation headingOrientation_ = DeviceOrientation::portrait;
   std::weak_ptr<LocationManagerDelegate> delegate_;
   bool updatingLocation_ = false;
   bool updatingHeading_ = false;

@@ -16,7 +16,7 @@ std::unique_ptr<SystemSensors> SystemSensors::connect(std::shared_ptr<Device> de
   if (!sensors->hasLocation_ && !sensors->hasCompass_) return nullptr;
   // GeoClue asks the user (through its agent) when a client starts; the
   // device's answer is the service's, given when the start returns.
-  if (sensors->hasLocation_) sensors->device_->setAuthorizationAnswer(AuthorizationStatus::kNotDetermined);
+  if (sensors->hasLocation_) sensors->device_->setAuthorizationAnswer(AuthorizationStatus::notDetermined);
   sensors->attached_ = true;
   sensors->device_->setDemandHandler([raw = sensors.get()](const DeviceDemand& demand) { raw->follow(demand); });
   sensors->follow(sensors->device_->demand());
@@ -45,9 +45,9 @@ SystemSensors::SystemSensors(std::shared_ptr<Device> device, const Options& opti
                                   [this](bool granted) {
                                     toMain([granted](Device& target) {
                                       if (!granted)
-                                        target.setAuthorizationStatus(AuthorizationStatus::kDenied);
+                                        target.setAuthorizationStatus(AuthorizationStatus::denied);
                                       else if (!isAuthorized(target.authorizationStatus()))
-                                        target.setAuthorizationStatus(AuthorizationStatus::kAuthorizedWhenInUse);
+                                        target.setAuthorizationStatus(AuthorizationStatus::authorizedWhenInUse);
                                     });
                                   }});
     compass_ = std::make_unique<SensorProxyCompass>(connection_, [this](double heading) {

@@ -44,13 +44,13 @@ Error InterfaceBuilder::error(Code code, const std::string& file, const std::str
 
 Result<std::shared_ptr<const json>> InterfaceBuilder::read(const std::string& name) {
   auto path = ResourceBundle::main().pathForResource(name, "json");
-  if (!path) return error(kMissingFile, name, "", "no such file in the resources");
+  if (!path) return error(Code::missingFile, name, "", "no such file in the resources");
   std::ifstream in(*path);
   std::stringstream text;
   text << in.rdbuf();
   auto parsed = parseJson(text.str());
-  if (!parsed) return error(kMalformed, name, "", "not valid JSON");
-  if (!parsed.value().is_object()) return error(kMalformed, name, "", "the file is not a JSON object");
+  if (!parsed) return error(Code::malformed, name, "", "not valid JSON");
+  if (!parsed.value().is_object()) return error(Code::malformed, name, "", "the file is not a JSON object");
   return std::shared_ptr<const json>(std::make_shared<json>(std::move(parsed).value()));
 }
 
@@ -63,7 +63,7 @@ Error InterfaceBuilder::fail(Code code, const std::string& item, const std::stri
 
 Result<std::vector<std::shared_ptr<Object>>> InterfaceBuilder::buildAll(const json& items, const std::string& path,
                                                                         const json* ownerOutlets) {
-  if (!items.is_array()) return fail(kMalformed, path, "expected a list of objects");
+  if (!items.is_array()) return fail(Code::malformed, path, "expected a list of objects");
   std::vector<std::shared_ptr<Object>> top;
   for (std::size_t i = 0; i < items.size(); ++i) {
     auto object = build(items[i], path + "[" + std::to_string(i) + "]");
@@ -90,27 +90,27 @@ Result<std::shared_ptr<Object>> InterfaceBuilder::build(const json& item, const 
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
   } level(depth_);
-  if (depth_ > kMaxNesting + 1) return fail(kMalformed, path, "items are nested too deeply");
-  if (!item.is_object()) return fail(kMalformed, path, "expected an object");
+  if (depth_ > kMaxNesting + 1) return fail(Code::malformed, path, "items are nested too deeply");
+  if (!item.is_object()) return fail(Code::malformed, path, "expected an object");
   std::string name = path;
   if (item.contains("id")) {
     if (!item["id"].is_string() || item["id"].get<std::string>().empty()) {
-      return fail(kMalformed, path, "\"id\" must be a non-empty text");
+      return fail(Code::malformed, path, "\"id\" must be a non-empty text");
     }
     name = item["id"].get<std::string>();
-    if (name == "owner" || ids_.count(name) != 0) return fail(kMalformed, name, "the id is used twice");
+    if (name == "owner" || ids_.count(name) != 0) return fail(Code::malformed, name, "the id is used twice");
   }
-  if (!item.contains("class") || !item["class"].is_string()) return fail(kMalformed, name, "no \"class\"");
+  if (!item.contains("class") || !item["class"].is_string()) return fail(Code::malformed, name, "no \"class\"");
   std::string className = item["class"].get<std::string>();
   auto constructor = ClassRegistry::shared().find(className);
-  if (!constructor) return fail(kUnknownClass, name, "unknown class '" + className + "'");
+  if (!constructor) return fail(Code::unknownClass, name, "unknown class '" + className + "'");
 
   Decoder decoder(item, fileName_, name);
   auto object = constructor(decoder);
-  if (!object) return fail(kBadProperty, name, "the class '" + className + "' could not be built");
-  if (decoder.error()) return fail(kBadProperty, name, *decoder.error());
+  if (!object) return fail(Code::badProperty, name, "the class '" + className + "' could not be built");
+  if (decoder.error()) return fail(Code::badProperty, name, *decoder.error());
   auto unread = decoder.unreadKeys(kStructuralKeys);
-  if (!unread.empty()) return fail(kBadProperty, name, "unknown property '" + *unread.begin() + "'");
+  if (!unread.empty()) return fail(Code::badProperty, name, "unknown property '" + *unread.begin() + "'");
 
   if (item.contains("id")) ids_[name] = object;
   built_.push_back(object);
@@ -124,7 +124,7 @@ std::optional<Error> InterfaceBuilder::addChildren(const std::shared_ptr<Object>
   auto view = std::dynamic_pointer_cast<View>(object);
   for (const char* key : {"subviews", "gestures", "cells"}) {
     if (item.contains(key) && (!view || !item[key].is_array())) {
-      return fail(kMalformed, name, std::string("\"") + key + "\" needs a view and a list");
+      return fail(Code::malformed, name, std::string("\"") + key + "\" needs a view and a list");
     }
   }
   if (!view) return std::nullopt;
@@ -134,7 +134,7 @@ std::optional<Error> InterfaceBuilder::addChildren(const std::shared_ptr<Object>
       auto child = build(subviews[i], name + ".subviews[" + std::to_string(i) + "]");
       if (!child) return child.error();
       auto childView = std::dynamic_pointer_cast<View>(child.value());
-      if (!childView) return fail(kMalformed, name, "subview " + std::to_string(i) + " is not a view");
+      if (!childView) return fail(Code::malformed, name, "subview " + std::to_string(i) + " is not a view");
       view->addSubview(childView);
     }
   }
@@ -145,12 +145,12 @@ std::optional<Error> InterfaceBuilder::addChildren(const std::shared_ptr<Object>
       auto gesture = build(gestures[i], gestureName);
       if (!gesture) return gesture.error();
       auto recognizer = std::dynamic_pointer_cast<GestureRecognizer>(gesture.value());
-      if (!recognizer) return fail(kMalformed, gestureName, "not a gesture recogniser");
+      if (!recognizer) return fail(Code::malformed, gestureName, "not a gesture recogniser");
       view->addGestureRecognizer(recognizer);
       const json& g = gestures[i];
       if (g.contains("action")) {
         if (!g["action"].is_string() || !g.value("target", json()).is_string()) {
-          return fail(kBrokenAction, gestureName, "\"target\" and \"action\" must be texts");
+          return fail(Code::brokenAction, gestureName, "\"target\" and \"action\" must be texts");
         }
         actions_.push_back(
             {recognizer, gestureName, "", g["target"].get<std::string>(), g["action"].get<std::string>()});
@@ -159,10 +159,10 @@ std::optional<Error> InterfaceBuilder::addChildren(const std::shared_ptr<Object>
   }
   if (item.contains("cells")) {
     auto collection = std::dynamic_pointer_cast<CollectionView>(view);
-    if (!collection) return fail(kMalformed, name, "only a collection view has cell prototypes");
+    if (!collection) return fail(Code::malformed, name, "only a collection view has cell prototypes");
     for (const json& cell : item["cells"]) {
       if (!cell.is_object() || !cell.value("reuseIdentifier", json()).is_string()) {
-        return fail(kMalformed, name, "a cell prototype needs a \"reuseIdentifier\"");
+        return fail(Code::malformed, name, "a cell prototype needs a \"reuseIdentifier\"");
       }
       std::string identifier = cell["reuseIdentifier"].get<std::string>();
       std::string cellPath = name + ".cells." + identifier;
@@ -172,7 +172,7 @@ std::optional<Error> InterfaceBuilder::addChildren(const std::shared_ptr<Object>
       auto trial = check.buildOne(*prototype, cellPath);
       if (!trial) return trial.error();
       if (!std::dynamic_pointer_cast<CollectionViewCell>(trial.value())) {
-        return fail(kMalformed, cellPath, "a cell prototype must be a collection view cell");
+        return fail(Code::malformed, cellPath, "a cell prototype must be a collection view cell");
       }
       std::weak_ptr<Object> owner = owner_;
       collection->registerCell(identifier, [file = fileName_, owner, prototype, cellPath] {
@@ -189,26 +189,26 @@ std::optional<Error> InterfaceBuilder::collectConnections(const std::shared_ptr<
                                                           const std::string& name) {
   if (item.contains("outlets")) {
     const json& outlets = item["outlets"];
-    if (!outlets.is_object()) return fail(kBrokenOutlet, name, "\"outlets\" must map outlet names to ids");
+    if (!outlets.is_object()) return fail(Code::brokenOutlet, name, "\"outlets\" must map outlet names to ids");
     for (const auto& [outlet, target] : outlets.items()) {
-      if (!target.is_string()) return fail(kBrokenOutlet, name, "outlet '" + outlet + "' must name an id");
+      if (!target.is_string()) return fail(Code::brokenOutlet, name, "outlet '" + outlet + "' must name an id");
       outlets_.push_back({object, name, outlet, target.get<std::string>()});
     }
   }
   if (item.contains("actions")) {
     const json& actions = item["actions"];
     if (!actions.is_array() || !std::dynamic_pointer_cast<Control>(object)) {
-      return fail(kBrokenAction, name, "\"actions\" needs a control and a list");
+      return fail(Code::brokenAction, name, "\"actions\" needs a control and a list");
     }
     for (const json& action : actions) {
       if (!action.is_object() || !action.value("target", json()).is_string() ||
           !action.value("action", json()).is_string()) {
-        return fail(kBrokenAction, name, "an action needs a \"target\" and an \"action\"");
+        return fail(Code::brokenAction, name, "an action needs a \"target\" and an \"action\"");
       }
       std::string event = action.value("event", json("touchUpInside")).is_string()
                               ? action.value("event", std::string("touchUpInside"))
                               : std::string();
-      if (!controlEvent(event)) return fail(kBrokenAction, name, "unknown event '" + event + "'");
+      if (!controlEvent(event)) return fail(Code::brokenAction, name, "unknown event '" + event + "'");
       actions_.push_back(
           {object, name, event, action["target"].get<std::string>(), action["action"].get<std::string>()});
     }
@@ -224,35 +224,38 @@ std::shared_ptr<Object> InterfaceBuilder::lookup(const std::string& id) const {
 
 std::optional<Error> InterfaceBuilder::connect(const json* ownerOutlets) {
   if (ownerOutlets != nullptr) {
-    if (!ownerOutlets->is_object()) return fail(kBrokenOutlet, "owner", "\"outlets\" must map outlet names to ids");
-    if (!owner_) return fail(kBrokenOutlet, "owner", "the file has outlets of its owner but no owner was given");
+    if (!ownerOutlets->is_object())
+      return fail(Code::brokenOutlet, "owner", "\"outlets\" must map outlet names to ids");
+    if (!owner_) return fail(Code::brokenOutlet, "owner", "the file has outlets of its owner but no owner was given");
     for (const auto& [outlet, target] : ownerOutlets->items()) {
-      if (!target.is_string()) return fail(kBrokenOutlet, "owner", "outlet '" + outlet + "' must name an id");
+      if (!target.is_string()) return fail(Code::brokenOutlet, "owner", "outlet '" + outlet + "' must name an id");
       outlets_.push_back({owner_, "owner", outlet, target.get<std::string>()});
     }
   }
   for (const auto& outlet : outlets_) {
     auto target = lookup(outlet.target);
     if (!target)
-      return fail(kBrokenOutlet, outlet.sourceName,
+      return fail(Code::brokenOutlet, outlet.sourceName,
                   "outlet '" + outlet.outlet + "' names no object '" + outlet.target + "'");
     OutletTable table;
     outlet.source->outlets(table);
     if (!table.contains(outlet.outlet))
-      return fail(kBrokenOutlet, outlet.sourceName, "no outlet named '" + outlet.outlet + "'");
+      return fail(Code::brokenOutlet, outlet.sourceName, "no outlet named '" + outlet.outlet + "'");
     if (!table.connect(outlet.outlet, target)) {
-      return fail(kBrokenOutlet, outlet.sourceName,
+      return fail(Code::brokenOutlet, outlet.sourceName,
                   "outlet '" + outlet.outlet + "' cannot hold '" + outlet.target + "'");
     }
   }
   for (const auto& action : actions_) {
     auto target = lookup(action.target);
-    if (!target) return fail(kBrokenAction, action.senderName, "action target '" + action.target + "' is no object");
+    if (!target)
+      return fail(Code::brokenAction, action.senderName, "action target '" + action.target + "' is no object");
     ActionTable table;
     target->actions(table);
     const ActionTable::Action* method = table.find(action.action);
     if (method == nullptr) {
-      return fail(kBrokenAction, action.senderName, "'" + action.target + "' has no action '" + action.action + "'");
+      return fail(Code::brokenAction, action.senderName,
+                  "'" + action.target + "' has no action '" + action.action + "'");
     }
     if (action.event.empty()) {
       std::static_pointer_cast<GestureRecognizer>(action.sender)->addTarget(target, *method);

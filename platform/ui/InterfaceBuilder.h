@@ -22,13 +22,13 @@ class InterfaceBuilder {
  public:
   // Error codes of domain "InterfaceFile".
   enum Code {
-    kMissingFile = 1,
-    kMalformed = 2,
-    kUnknownClass = 3,
-    kBadProperty = 4,
-    kBrokenOutlet = 5,
-    kBrokenAction = 6,
-    kUnknownScreen = 7,
+    missingFile = 1,
+    malformed = 2,
+    unknownClass = 3,
+    badProperty = 4,
+    brokenOutlet = 5,
+    brokenAction = 6,
+    unknownScreen = 7,
   };
   // Deepest chain of subviews, gestures or cells below a top-level item; a
   // deeper file is malformed (real screens need a dozen levels).

@@ -13,11 +13,11 @@ Result<std::vector<std::shared_ptr<Object>>> InterfaceFile::load(const std::stri
   const nlohmann::json& root = *file.value();
   for (const auto& [key, value] : root.items()) {
     if (key != "objects" && key != "ownerOutlets") {
-      return InterfaceBuilder::error(InterfaceBuilder::kMalformed, name, "", "unknown key '" + key + "'");
+      return InterfaceBuilder::error(InterfaceBuilder::Code::malformed, name, "", "unknown key '" + key + "'");
     }
   }
   if (!root.contains("objects")) {
-    return InterfaceBuilder::error(InterfaceBuilder::kMalformed, name, "", "no \"objects\" list");
+    return InterfaceBuilder::error(InterfaceBuilder::Code::malformed, name, "", "no \"objects\" list");
   }
   InterfaceBuilder builder(name, owner);
   try {
@@ -25,7 +25,7 @@ Result<std::vector<std::shared_ptr<Object>>> InterfaceFile::load(const std::stri
                             root.contains("ownerOutlets") ? &root["ownerOutlets"] : nullptr);
   } catch (const nlohmann::json::exception& exception) {
     // Every shape is checked before it is read; this is the backstop that keeps a file from ending the program.
-    return InterfaceBuilder::error(InterfaceBuilder::kMalformed, name, "", exception.what());
+    return InterfaceBuilder::error(InterfaceBuilder::Code::malformed, name, "", exception.what());
   }
 }
 

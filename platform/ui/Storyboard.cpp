@@ -30,7 +30,7 @@ Result<std::shared_ptr<Storyboard>> Storyboard::load(const std::string& name) {
   if (!file) return file.error();
   const json& root = *file.value();
   auto fail = [&](const std::string& item, const std::string& problem) {
-    return InterfaceBuilder::error(InterfaceBuilder::kMalformed, name, item, problem);
+    return InterfaceBuilder::error(InterfaceBuilder::Code::malformed, name, item, problem);
   };
   if (!root.contains("screens") || !root["screens"].is_array()) return fail("", "no \"screens\" list");
   if (!root.value("initialScreen", json()).is_string()) return fail("", "no \"initialScreen\"");
@@ -43,7 +43,8 @@ Result<std::shared_ptr<Storyboard>> Storyboard::load(const std::string& name) {
   }
   std::string initial = root["initialScreen"].get<std::string>();
   if (ids.count(initial) == 0) {
-    return InterfaceBuilder::error(InterfaceBuilder::kUnknownScreen, name, initial, "the first screen does not exist");
+    return InterfaceBuilder::error(InterfaceBuilder::Code::unknownScreen, name, initial,
+                                   "the first screen does not exist");
   }
   for (const json& screen : root["screens"]) {
     std::string id = screen["id"].get<std::string>();
@@ -53,7 +54,7 @@ Result<std::shared_ptr<Storyboard>> Storyboard::load(const std::string& name) {
         return fail(id, "a segue needs an \"identifier\" and a \"destination\"");
       }
       if (ids.count(segue["destination"].get<std::string>()) == 0) {
-        return InterfaceBuilder::error(InterfaceBuilder::kUnknownScreen, name, id,
+        return InterfaceBuilder::error(InterfaceBuilder::Code::unknownScreen, name, id,
                                        "segue '" + segue["identifier"].get<std::string>() + "' leads to no screen '" +
                                            segue["destination"].get<std::string>() + "'");
       }
@@ -94,30 +95,30 @@ Result<std::shared_ptr<ViewController>> Storyboard::instantiateViewController(co
 Result<std::shared_ptr<ViewController>> Storyboard::build(const std::string& identifier, bool awake, int depth) {
   const json* item = screen(identifier);
   if (item == nullptr) {
-    return InterfaceBuilder::error(InterfaceBuilder::kUnknownScreen, name_, identifier, "no such screen");
+    return InterfaceBuilder::error(InterfaceBuilder::Code::unknownScreen, name_, identifier, "no such screen");
   }
   if (depth > 8)
-    return InterfaceBuilder::error(InterfaceBuilder::kMalformed, name_, identifier, "screens nest in a loop");
+    return InterfaceBuilder::error(InterfaceBuilder::Code::malformed, name_, identifier, "screens nest in a loop");
   if (!item->value("class", json()).is_string()) {
-    return InterfaceBuilder::error(InterfaceBuilder::kMalformed, name_, identifier, "no \"class\"");
+    return InterfaceBuilder::error(InterfaceBuilder::Code::malformed, name_, identifier, "no \"class\"");
   }
   std::string className = (*item)["class"].get<std::string>();
   auto constructor = ClassRegistry::shared().find(className);
   if (!constructor) {
-    return InterfaceBuilder::error(InterfaceBuilder::kUnknownClass, name_, identifier,
+    return InterfaceBuilder::error(InterfaceBuilder::Code::unknownClass, name_, identifier,
                                    "unknown class '" + className + "'");
   }
   Decoder decoder(*item, name_, identifier);
   auto controller = std::dynamic_pointer_cast<ViewController>(constructor(decoder));
   if (!controller) {
-    return InterfaceBuilder::error(InterfaceBuilder::kBadProperty, name_, identifier,
+    return InterfaceBuilder::error(InterfaceBuilder::Code::badProperty, name_, identifier,
                                    "the class '" + className + "' is not a screen");
   }
   if (decoder.error())
-    return InterfaceBuilder::error(InterfaceBuilder::kBadProperty, name_, identifier, *decoder.error());
+    return InterfaceBuilder::error(InterfaceBuilder::Code::badProperty, name_, identifier, *decoder.error());
   auto unread = decoder.unreadKeys(kScreenKeys);
   if (!unread.empty()) {
-    return InterfaceBuilder::error(InterfaceBuilder::kBadProperty, name_, identifier,
+    return InterfaceBuilder::error(InterfaceBuilder::Code::badProperty, name_, identifier,
                                    "unknown property '" + *unread.begin() + "'");
   }
   controller->storyboard_ = shared_from_this();
@@ -139,7 +140,7 @@ Result<std::shared_ptr<ViewController>> Storyboard::build(const std::string& ide
   if (item->contains("rootScreen")) {
     auto navigation = std::dynamic_pointer_cast<NavigationController>(controller);
     if (!navigation || !(*item)["rootScreen"].is_string()) {
-      return InterfaceBuilder::error(InterfaceBuilder::kMalformed, name_, identifier,
+      return InterfaceBuilder::error(InterfaceBuilder::Code::malformed, name_, identifier,
                                      "\"rootScreen\" needs a navigation controller and a screen id");
     }
     auto root = build((*item)["rootScreen"].get<std::string>(), awake, depth + 1);
@@ -159,7 +160,7 @@ std::optional<Error> Storyboard::performSegue(ViewController& source, const std:
     }
   }
   if (found == nullptr) {
-    return InterfaceBuilder::error(InterfaceBuilder::kUnknownScreen, name_, source.storyboardScene_,
+    return InterfaceBuilder::error(InterfaceBuilder::Code::unknownScreen, name_, source.storyboardScene_,
                                    "no segue '" + identifier + "'");
   }
   auto destination = instantiateViewController((*found)["destination"].get<std::string>());

@@ -89,8 +89,9 @@ TEST_F(PlacesLoaderTest, EachRequestGoesOutOnANewSession) {
   EXPECT_EQ(http.sessionsMade(), 3u);
 }
 
-// One row per condition of the failure table, for both requests.
-TEST_F(PlacesLoaderTest, EachAnswerIsHandledAsTheFailureTableSays) {
+// One row per kind of answer, for both requests: what is logged and whether
+// the handler hears of it.
+TEST_F(PlacesLoaderTest, TransportErrorsStatusesAndBodiesDecideTheLogAndTheHandlerCall) {
   struct Row {
     const char* name;
     std::optional<int> status;  // absent: a transport error
@@ -171,6 +172,15 @@ TEST_F(PlacesLoaderTest, NoTestOrAReachableNetworkShowsNothing) {
   }
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(http.requests().size(), 4u);
+}
+
+TEST_F(PlacesLoaderTest, NearbySearchWithoutALocationSendsShowsAndLogsNothing) {
+  reachable = false;
+  loader.loadNearbyPlaces(nullptr, 9000, "cafe", recorder());
+  EXPECT_TRUE(http.requests().empty());
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(console.lines().empty());
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(PlacesLoaderTest, DetailsReferenceIsPercentEncodedAndTheKeyIsNot) {

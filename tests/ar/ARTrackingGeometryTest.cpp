@@ -9,6 +9,7 @@
 namespace {
 
 using ar_test::TrackingTest;
+using platform::DeviceOrientation;
 using platform::Location;
 constexpr double kPi = std::numbers::pi;
 
@@ -75,13 +76,13 @@ TEST_F(TrackingTest, PitchFilterByOrientation) {
     platform::Acceleration sample;
     double angle;
   } cases[] = {
-      {1, {0, -1, 0}, -kPi / 2},                 // upright in portrait
-      {1, {0, -0.6, -0.8}, -2.498091544796509},  // tilted back: atan2(-0.6, -0.8)
-      {2, {0, 1, 0}, -kPi / 2},
-      {3, {-1, 0, 0}, -kPi / 2},
-      {4, {1, 0, 0}, -kPi / 2},
-      {0, {0, -1, 0}, 0},  // unknown orientations give no angle
-      {5, {0, -1, 0}, 0},
+      {DeviceOrientation::portrait, {0, -1, 0}, -kPi / 2},                 // upright
+      {DeviceOrientation::portrait, {0, -0.6, -0.8}, -2.498091544796509},  // tilted back: atan2(-0.6, -0.8)
+      {DeviceOrientation::portraitUpsideDown, {0, 1, 0}, -kPi / 2},
+      {DeviceOrientation::landscapeLeft, {-1, 0, 0}, -kPi / 2},
+      {DeviceOrientation::landscapeRight, {1, 0, 0}, -kPi / 2},
+      {DeviceOrientation::unknown, {0, -1, 0}, 0},  // unknown orientations give no angle
+      {DeviceOrientation::faceUp, {0, -1, 0}, 0},
   };
   for (const auto& c : cases) {
     auto fresh = ar::ARTrackingManager::create(locationManager, motionManager);
@@ -89,26 +90,27 @@ TEST_F(TrackingTest, PitchFilterByOrientation) {
     fresh->startTracking(false);
     device->updateAcceleration(c.sample);
     const double first = (c.angle + kPi / 2) * 0.5;
-    EXPECT_NEAR(fresh->calculatePitch(), first, 1e-12) << c.orientation;
+    EXPECT_NEAR(fresh->calculatePitch(), first, 1e-12) << static_cast<int>(c.orientation);
     EXPECT_NEAR(fresh->lastAcceleration().y, c.sample.y * 0.05, 1e-12);
-    EXPECT_NEAR(fresh->pitch(), (c.angle + kPi / 2 + first) * 0.5, 1e-12) << c.orientation;
+    EXPECT_NEAR(fresh->pitch(), (c.angle + kPi / 2 + first) * 0.5, 1e-12) << static_cast<int>(c.orientation);
     for (int i = 0; i < 200; ++i) fresh->calculatePitch();
-    EXPECT_NEAR(fresh->pitchPrevious(), c.angle + kPi / 2, 1e-9) << c.orientation;
+    EXPECT_NEAR(fresh->pitchPrevious(), c.angle + kPi / 2, 1e-9) << static_cast<int>(c.orientation);
   }
 }
 
 // The hand controls and the tracker agree: a device tilted up by 20° in any
 // orientation settles at a pitch of 20° once the tracker knows the orientation.
 TEST_F(TrackingTest, TiltByTheControlsReadsAsThatPitch) {
-  for (platform::DeviceOrientation orientation = 1; orientation <= 4; ++orientation) {
+  for (const auto orientation : {DeviceOrientation::portrait, DeviceOrientation::portraitUpsideDown,
+                                 DeviceOrientation::landscapeLeft, DeviceOrientation::landscapeRight}) {
     platform::DeviceControls controls(device);
     controls.setOrientation(orientation);
-    for (int i = 0; i < 4; ++i) controls.perform(platform::DeviceControls::Action::kTiltUp);
+    for (int i = 0; i < 4; ++i) controls.perform(platform::DeviceControls::Action::tiltUp);
     auto fresh = ar::ARTrackingManager::create(locationManager, motionManager);
     fresh->setOrientation(orientation);
     fresh->startTracking(false);
     for (int i = 0; i < 400; ++i) fresh->calculatePitch();
-    EXPECT_NEAR(fresh->pitch(), 20.0 * kPi / 180.0, 1e-6) << orientation;
+    EXPECT_NEAR(fresh->pitch(), 20.0 * kPi / 180.0, 1e-6) << static_cast<int>(orientation);
   }
 }
 

@@ -19,21 +19,21 @@ TEST_F(TrackingTest, SetUpConfiguresItsLocationManager) {
   EXPECT_EQ(locationManager->desiredAccuracy(), platform::LocationManager::kAccuracyBest);
   EXPECT_EQ(locationManager->headingFilter(), 1.0);
   EXPECT_EQ(locationManager->delegate(), tracker);
-  EXPECT_EQ(tracker->orientation(), 1);
+  EXPECT_EQ(tracker->orientation(), platform::DeviceOrientation::portrait);
   EXPECT_FALSE(tracker->tracking());
   EXPECT_FALSE(tracker->altitudeSensitive());
 
   tracker->setUserDistanceFilter(40.0);
-  tracker->setOrientation(3);
+  tracker->setOrientation(platform::DeviceOrientation::landscapeLeft);
   EXPECT_EQ(locationManager->distanceFilter(), 40.0);
-  EXPECT_EQ(locationManager->headingOrientation(), 3);
-  tracker->setOrientation(7);
-  EXPECT_EQ(tracker->orientation(), 7);
+  EXPECT_EQ(locationManager->headingOrientation(), platform::DeviceOrientation::landscapeLeft);
+  tracker->setOrientation(static_cast<platform::DeviceOrientation>(7));  // no named value
+  EXPECT_EQ(static_cast<int>(tracker->orientation()), 7);
 }
 
 TEST_F(TrackingTest, StartAsksForAuthorisationOnlyWhenNotDeterminedAndStartsEverySensor) {
   tracker->startTracking(false);
-  EXPECT_EQ(device->authorizationStatus(), platform::AuthorizationStatus::kAuthorizedWhenInUse);
+  EXPECT_EQ(device->authorizationStatus(), platform::AuthorizationStatus::authorizedWhenInUse);
   EXPECT_TRUE(tracker->tracking());
   EXPECT_TRUE(motionManager->accelerometerActive());
   EXPECT_TRUE(locationManager->updatingHeading());
@@ -41,9 +41,9 @@ TEST_F(TrackingTest, StartAsksForAuthorisationOnlyWhenNotDeterminedAndStartsEver
   EXPECT_TRUE(delegate->events.empty()) << "no failure report without the flag";
 
   tracker->stopTracking();
-  device->setAuthorizationStatus(platform::AuthorizationStatus::kDenied);
+  device->setAuthorizationStatus(platform::AuthorizationStatus::denied);
   tracker->startTracking(true);
-  EXPECT_EQ(device->authorizationStatus(), platform::AuthorizationStatus::kDenied);
+  EXPECT_EQ(device->authorizationStatus(), platform::AuthorizationStatus::denied);
   EXPECT_TRUE(tracker->tracking()) << "starting goes on whatever the authorisation";
 }
 
@@ -53,7 +53,7 @@ TEST_F(TrackingTest, SearchReportsEveryFiveSecondsEndingWithTheFirstFix) {
   script->fix(17, north(50));
   advance(60);
   std::vector<double> times, seconds;
-  for (const auto& e : delegate->of(TrackingEvent::kFailure)) {
+  for (const auto& e : delegate->of(TrackingEvent::Kind::failure)) {
     times.push_back(e.at);
     seconds.push_back(e.seconds);
   }
@@ -67,7 +67,7 @@ TEST_F(TrackingTest, AFixEndsTheSearchForGoodEvenWhenFixesStayAway) {
   tracker->startTracking(true);
   script->fix(1, north(0));
   advance(120);
-  EXPECT_EQ(delegate->of(TrackingEvent::kFailure).size(), 1u);
+  EXPECT_EQ(delegate->of(TrackingEvent::Kind::failure).size(), 1u);
 }
 
 TEST_F(TrackingTest, StartingAgainRestartsTheSearchAndStartingWithoutTheFlagCancelsIt) {
@@ -77,12 +77,12 @@ TEST_F(TrackingTest, StartingAgainRestartsTheSearchAndStartingWithoutTheFlagCanc
   EXPECT_EQ(tracker->locationSearchStartTime(), now());
   advance(5);
   std::vector<std::pair<double, double>> heard;
-  for (const auto& e : delegate->of(TrackingEvent::kFailure)) heard.emplace_back(e.at, e.seconds);
+  for (const auto& e : delegate->of(TrackingEvent::Kind::failure)) heard.emplace_back(e.at, e.seconds);
   EXPECT_EQ(heard, (std::vector<std::pair<double, double>>{{0, 0}, {5, 5}, {7, 0}, {12, 5}}));
 
   tracker->startTracking(false);
   advance(30);
-  EXPECT_EQ(delegate->of(TrackingEvent::kFailure).size(), 4u);
+  EXPECT_EQ(delegate->of(TrackingEvent::Kind::failure).size(), 4u);
 }
 
 TEST_F(TrackingTest, ReportsTheFirstFixAtOnceThenAtMostEveryFiveSecondsWithTheNewest) {
@@ -91,7 +91,7 @@ TEST_F(TrackingTest, ReportsTheFirstFixAtOnceThenAtMostEveryFiveSecondsWithTheNe
   script->fix(2, north(100));  // B
   script->fix(3, north(200));  // C
   advance(20);
-  const auto reports = delegate->of(TrackingEvent::kUserLocation);
+  const auto reports = delegate->of(TrackingEvent::Kind::userLocation);
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[0].at, 1);
   EXPECT_NEAR(reports[0].location->coordinate().latitude * 110574.0, 0, 1e-6);
@@ -114,17 +114,17 @@ TEST_F(TrackingTest, ReloadOnlyBeyondTheFilterAndTheReloadLocationMovesFirst) {
   deliver(a);
   deliver(b);
   advance(5);
-  EXPECT_EQ(delegate->of(TrackingEvent::kUserLocation).size(), 2u);
-  EXPECT_TRUE(delegate->of(TrackingEvent::kReloadLocation).empty()) << "exactly the filter is no reload";
+  EXPECT_EQ(delegate->of(TrackingEvent::Kind::userLocation).size(), 2u);
+  EXPECT_TRUE(delegate->of(TrackingEvent::Kind::reloadLocation).empty()) << "exactly the filter is no reload";
   EXPECT_EQ(tracker->reloadLocationPrevious()->coordinate(), a->coordinate());
 
   tracker->setReloadDistanceFilter(std::nextafter(metres, 0.0));
   tracker->reportLocationToDelegate();
-  const auto reloads = delegate->of(TrackingEvent::kReloadLocation);
+  const auto reloads = delegate->of(TrackingEvent::Kind::reloadLocation);
   ASSERT_EQ(reloads.size(), 1u);
   EXPECT_EQ(reloads[0].location->coordinate(), b->coordinate());
   EXPECT_EQ(reloads[0].reloadPrevious, reloads[0].location) << "moved before the delegate hears";
-  EXPECT_EQ(delegate->events.back().kind, TrackingEvent::kReloadLocation) << "after the user location report";
+  EXPECT_EQ(delegate->events.back().kind, TrackingEvent::Kind::reloadLocation) << "after the user location report";
 }
 
 // Age is the fix's date less now: -30 s is still accepted, a fix from the
@@ -216,12 +216,12 @@ TEST_F(TrackingTest, DebugLocationReplacesEveryFixAndMovesTheReloadLocationOnce)
   script->fix(0, north(100));
   script->fix(10, north(200));
   advance(20);
-  const auto reports = delegate->of(TrackingEvent::kUserLocation);
+  const auto reports = delegate->of(TrackingEvent::Kind::userLocation);
   ASSERT_EQ(reports.size(), 3u);
   EXPECT_EQ(reports[1].location, pinned);
   EXPECT_EQ(reports[2].location, pinned);
   EXPECT_EQ(tracker->userLocation()->altitude(), 12.0) << "its own altitude";
-  const auto reloads = delegate->of(TrackingEvent::kReloadLocation);
+  const auto reloads = delegate->of(TrackingEvent::Kind::reloadLocation);
   ASSERT_EQ(reloads.size(), 1u);
   EXPECT_EQ(reloads[0].location, pinned);
 
@@ -265,7 +265,7 @@ TEST_F(TrackingTest, StopDropsAPendingReportAndTheNextStartReportsAtOnce) {
   tracker->setDebugLocation(nullptr);
   tracker->startTracking(false);
   advance(0);  // the location manager hands over the device's current position
-  const auto reports = delegate->of(TrackingEvent::kUserLocation);
+  const auto reports = delegate->of(TrackingEvent::Kind::userLocation);
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[1].at, 33);
   EXPECT_NEAR(reports[1].location->coordinate().latitude * 110574.0, 100, 1e-6);
@@ -289,7 +289,7 @@ TEST_F(TrackingTest, DestroyedTrackerStopsItsSensorsAndNoTimerFiresIntoIt) {
 TEST_F(TrackingTest, OnlyTheOperationsADelegateImplementsAreCalled) {
   struct LocationsOnly : ar_test::RecordingTrackingDelegate {
     using RecordingTrackingDelegate::RecordingTrackingDelegate;
-    bool implements(Operation operation) const override { return operation == Operation::kDidUpdateUserLocation; }
+    bool implements(Operation operation) const override { return operation == Operation::didUpdateUserLocation; }
   };
   auto only = std::make_shared<LocationsOnly>(*clock);
   tracker->setDelegate(only);
@@ -300,7 +300,7 @@ TEST_F(TrackingTest, OnlyTheOperationsADelegateImplementsAreCalled) {
   tracker->reportLocationToDelegate();
   advance(20);
   ASSERT_EQ(only->events.size(), 2u);
-  EXPECT_EQ(only->of(TrackingEvent::kUserLocation).size(), 2u);
+  EXPECT_EQ(only->of(TrackingEvent::Kind::userLocation).size(), 2u);
   EXPECT_EQ(tracker->reloadLocationPrevious()->coordinate(), (platform::Coordinate{1, 1}));
 }
 

@@ -101,7 +101,7 @@ TEST_F(ARViewTest, FirstAppearanceBuildsTheScreenAndStartsEverything) {
   // Heading 0 in the middle of the 375-point view; one full circle of 14 points per degree wide.
   EXPECT_EQ(controller->overlayView()->frame(), (Rect{375.0 / 2, 60.0, 360 * 14.0, 667.0}));
   EXPECT_TRUE(tracker->tracking());
-  EXPECT_EQ(tracker->orientation(), 1);
+  EXPECT_EQ(tracker->orientation(), platform::DeviceOrientation::portrait);
   EXPECT_TRUE(controller->cameraSession()->isRunning());
   ASSERT_NE(controller->displayTimer(), nullptr);
   EXPECT_TRUE(controller->displayTimer()->isValid());
@@ -284,11 +284,11 @@ TEST_F(ARViewTest, TheInterfaceOrientationTurnsTheTrackerByItsRawNumber) {
     platform::InterfaceOrientation interface;
     platform::DeviceOrientation device;
   } cases[] = {
-      {platform::InterfaceOrientation::portrait, platform::device_orientation::kPortrait},
-      {platform::InterfaceOrientation::portraitUpsideDown, platform::device_orientation::kPortraitUpsideDown},
-      {platform::InterfaceOrientation::landscapeRight, platform::device_orientation::kLandscapeLeft},
-      {platform::InterfaceOrientation::landscapeLeft, platform::device_orientation::kLandscapeRight},
-      {static_cast<platform::InterfaceOrientation>(9), 9},
+      {platform::InterfaceOrientation::portrait, platform::DeviceOrientation::portrait},
+      {platform::InterfaceOrientation::portraitUpsideDown, platform::DeviceOrientation::portraitUpsideDown},
+      {platform::InterfaceOrientation::landscapeRight, platform::DeviceOrientation::landscapeLeft},
+      {platform::InterfaceOrientation::landscapeLeft, platform::DeviceOrientation::landscapeRight},
+      {static_cast<platform::InterfaceOrientation>(9), static_cast<platform::DeviceOrientation>(9)},
   };
   for (const auto& c : cases) {
     controller->applyInterfaceOrientation(c.interface);
@@ -307,7 +307,7 @@ TEST_F(ARViewTest, SizeTransitionTurnsTrackingAndRelaysWithoutReloading) {
   const auto asked = dataSource->asked.size();
   ASSERT_TRUE(platform::Application::shared().rotate(platform::InterfaceOrientation::landscapeRight, true));
   advance(1.0);
-  EXPECT_EQ(tracker->orientation(), platform::device_orientation::kLandscapeLeft);
+  EXPECT_EQ(tracker->orientation(), platform::DeviceOrientation::landscapeLeft);
   EXPECT_EQ(controller->overlayView()->frame().height(), 375.0);
   // Laid out again for the new height.
   for (const auto& annotation : list) {

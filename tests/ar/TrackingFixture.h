@@ -14,7 +14,7 @@ namespace ar_test {
 
 // One call the tracking manager made to its delegate.
 struct TrackingEvent {
-  enum Kind { kUserLocation, kReloadLocation, kFailure };
+  enum class Kind { userLocation, reloadLocation, failure };
   Kind kind;
   double at;                             // seconds of manual time since the test began
   platform::LocationRef location;        // user and reload reports
@@ -29,15 +29,16 @@ class RecordingTrackingDelegate : public ar::ARTrackingManagerDelegate {
 
   void arTrackingManagerDidUpdateUserLocation(ar::ARTrackingManager& manager,
                                               const platform::LocationRef& location) override {
-    events.push_back({TrackingEvent::kUserLocation, clock_.monotonic(), location, 0, manager.reloadLocationPrevious()});
+    events.push_back(
+        {TrackingEvent::Kind::userLocation, clock_.monotonic(), location, 0, manager.reloadLocationPrevious()});
   }
   void arTrackingManagerDidUpdateReloadLocation(ar::ARTrackingManager& manager,
                                                 const platform::LocationRef& location) override {
     events.push_back(
-        {TrackingEvent::kReloadLocation, clock_.monotonic(), location, 0, manager.reloadLocationPrevious()});
+        {TrackingEvent::Kind::reloadLocation, clock_.monotonic(), location, 0, manager.reloadLocationPrevious()});
   }
   void arTrackingManagerDidFailToFindLocationAfter(ar::ARTrackingManager& /*manager*/, double seconds) override {
-    events.push_back({TrackingEvent::kFailure, clock_.monotonic(), nullptr, seconds, nullptr});
+    events.push_back({TrackingEvent::Kind::failure, clock_.monotonic(), nullptr, seconds, nullptr});
   }
 
   std::vector<TrackingEvent> of(TrackingEvent::Kind kind) const {

@@ -116,7 +116,7 @@ TEST_F(ARViewCameraTest, TheFirstBackCameraInListOrderFeedsANewSessionThatIsNotS
 TEST_F(ARViewCameraTest, ACameraThatCannotBeOpenedGives10001WithoutThePlatformsReason) {
   auto broken = camera("busy");
   broken->openError =
-      platform::CaptureError::make(platform::CaptureError::kOpenFailed, "/dev/video0: Device or resource busy");
+      platform::CaptureError::make(platform::CaptureError::Code::openFailed, "/dev/video0: Device or resource busy");
   offer({broken});
   const auto result = controller->createCaptureSession();
   EXPECT_EQ(result.session, nullptr);

@@ -35,7 +35,7 @@ class CaptureSessionTest : public testing_support::ManualTimeTest {
 };
 
 TEST_F(CaptureSessionTest, InputCreationPassesOnTheDevicesOwnError) {
-  camera->openError = platform::CaptureError::make(platform::CaptureError::kOpenFailed, "busy");
+  camera->openError = platform::CaptureError::make(platform::CaptureError::Code::openFailed, "busy");
   auto input = CaptureDeviceInput::create(camera);
   ASSERT_FALSE(input);
   EXPECT_EQ(input.error().description(), "busy");

@@ -38,8 +38,8 @@ TEST(V4l2Camera, OpeningSomethingThatIsNoCameraFailsWithTheReason) {
     int code;
   };
   const Case cases[] = {
-      {"/dev/null", platform::CaptureError::kNotACamera},
-      {folder / "video9", platform::CaptureError::kOpenFailed},
+      {"/dev/null", platform::CaptureError::Code::notACamera},
+      {folder / "video9", platform::CaptureError::Code::openFailed},
   };
   for (const auto& c : cases) {
     auto camera = std::make_shared<V4l2Camera>(c.path, "test", platform::CaptureDevicePosition::back);

@@ -74,7 +74,7 @@ class MapTest : public testing_support::ManualTimeTest {
     map = platform::Object::make<platform::MapView>(platform::Rect{0.0, 0.0, kWidth, kHeight});
     window->addSubview(map);
     device = std::make_shared<platform::Device>();
-    device->setAuthorizationStatus(platform::AuthorizationStatus::kAuthorizedWhenInUse);
+    device->setAuthorizationStatus(platform::AuthorizationStatus::authorizedWhenInUse);
     map->setLocationDevice(device);
     map->setCamera(platform::MapCamera::make(51.50998, -0.1337, 15.0f));
     delegate = std::make_shared<RecordingMapDelegate>();

@@ -31,8 +31,10 @@ std::optional<Outcome> fetch(const std::string& url, platform::HttpSessionConfig
     mailbox.put({std::move(body), std::move(response), std::move(error), std::this_thread::get_id()});
   });
   auto outcome = mailbox.take();
-  // A second completion for the same request would be a fault.
-  EXPECT_FALSE(mailbox.take(0.2).has_value());
+  // Once every request has ended, a second completion for the same request
+  // would already be in the mailbox.
+  EXPECT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+  EXPECT_FALSE(mailbox.take(0.0).has_value());
   return outcome;
 }
 

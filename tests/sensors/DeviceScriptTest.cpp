@@ -25,8 +25,8 @@ TEST(DeviceScript, ReadsSettingsAndEveryKindOfReading) {
   ASSERT_TRUE(script.ok()) << script.error().description();
   const DeviceScript& s = script.value();
   EXPECT_EQ(s.locationServicesEnabled, false);
-  EXPECT_EQ(s.authorizationStatus, AuthorizationStatus::kDenied);
-  EXPECT_EQ(s.authorizationAnswer, AuthorizationStatus::kAuthorizedAlways);
+  EXPECT_EQ(s.authorizationStatus, AuthorizationStatus::denied);
+  EXPECT_EQ(s.authorizationAnswer, AuthorizationStatus::authorizedAlways);
   ASSERT_EQ(s.events.size(), 4u);
 
   const auto& first = std::get<std::vector<ScriptedFix>>(s.events[0].reading);

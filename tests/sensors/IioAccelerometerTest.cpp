@@ -12,6 +12,7 @@
 #include "platform/sensors/LocationManager.h"
 #include "platform/sensors/MotionManager.h"
 #include "tests/support/RealTimeLoop.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ constexpr double kG = IioAccelerometer::kStandardGravity;
 // A fake industrial-I/O tree in a fresh folder of the test's own.
 class FakeIioTree {
  public:
-  explicit FakeIioTree(const std::string& name)
-      : root_(fs::path(std::getenv("PF_TEST_TMPDIR") ? std::getenv("PF_TEST_TMPDIR")
-                                                     : fs::temp_directory_path().string()) /
-              ("iio-" + name)) {
+  explicit FakeIioTree(const std::string& name) : root_(testing_support::testOutputFolder() / ("iio-" + name)) {
     fs::remove_all(root_);
     fs::create_directories(root_);
   }

@@ -61,26 +61,26 @@ TEST_F(SensorsTest, NothingArrivesWhileStoppedOrWithoutServicesOrAuthorisation) 
   script->fix(1, north(100));
   advance(2);
   device->setLocationServicesEnabled(true);
-  device->setAuthorizationStatus(AuthorizationStatus::kDenied);
+  device->setAuthorizationStatus(AuthorizationStatus::denied);
   script->fix(1, north(200));
   advance(2);
   EXPECT_TRUE(delegate->batches.empty());
 
   manager->stopUpdatingLocation();
-  device->setAuthorizationStatus(AuthorizationStatus::kAuthorizedAlways);
+  device->setAuthorizationStatus(AuthorizationStatus::authorizedAlways);
   script->fix(1, north(300));
   advance(2);
   EXPECT_TRUE(delegate->batches.empty());
 }
 
 TEST_F(SensorsTest, WhenInUseRequestAsksOnlyWhileNotDetermined) {
-  device->setAuthorizationStatus(AuthorizationStatus::kNotDetermined);
-  device->setAuthorizationAnswer(AuthorizationStatus::kDenied);
+  device->setAuthorizationStatus(AuthorizationStatus::notDetermined);
+  device->setAuthorizationAnswer(AuthorizationStatus::denied);
   manager->requestWhenInUseAuthorization();
-  EXPECT_EQ(manager->authorizationStatus(), AuthorizationStatus::kDenied);
-  device->setAuthorizationAnswer(AuthorizationStatus::kAuthorizedWhenInUse);
+  EXPECT_EQ(manager->authorizationStatus(), AuthorizationStatus::denied);
+  device->setAuthorizationAnswer(AuthorizationStatus::authorizedWhenInUse);
   manager->requestWhenInUseAuthorization();
-  EXPECT_EQ(manager->authorizationStatus(), AuthorizationStatus::kDenied);
+  EXPECT_EQ(manager->authorizationStatus(), AuthorizationStatus::denied);
 }
 
 TEST_F(SensorsTest, StartingDeliversTheCurrentPositionFreshAndHeadingFromTheLoop) {

@@ -35,7 +35,7 @@ TEST_F(SensorsTest, ScriptSettingsApplyAtOnce) {
   script->play(parsed.value());
   EXPECT_FALSE(device->locationServicesEnabled());
   device->requestWhenInUseAuthorization();
-  EXPECT_EQ(device->authorizationStatus(), platform::AuthorizationStatus::kDenied);
+  EXPECT_EQ(device->authorizationStatus(), platform::AuthorizationStatus::denied);
 }
 
 TEST_F(SensorsTest, ReadingsNotYetPlayedAreDroppedWithThePlayer) {

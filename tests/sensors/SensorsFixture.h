@@ -32,7 +32,7 @@ class SensorsTest : public testing_support::ManualTimeTest {
   void SetUp() override {
     ManualTimeTest::SetUp();
     device = std::make_shared<platform::Device>();
-    device->setAuthorizationStatus(platform::AuthorizationStatus::kAuthorizedWhenInUse);
+    device->setAuthorizationStatus(platform::AuthorizationStatus::authorizedWhenInUse);
     script = std::make_unique<platform::ScriptedDevice>(device);
     manager = std::make_unique<platform::LocationManager>(device);
     delegate = std::make_shared<RecordingLocationDelegate>();

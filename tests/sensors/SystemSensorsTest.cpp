@@ -158,9 +158,9 @@ TEST_F(SystemSensorsTest, NothingOnTheBusGivesNoSystemSensors) {
   choice.system = options();
   choice.device = device;
   platform::ConsoleCapture console;
-  EXPECT_EQ(platform::installDeviceSource(choice), platform::DeviceSource::kDefaultScenario);
+  EXPECT_EQ(platform::installDeviceSource(choice), platform::DeviceSource::defaultScenario);
   choice.scenarioGiven = true;
-  EXPECT_EQ(platform::installDeviceSource(choice), platform::DeviceSource::kScenario);
+  EXPECT_EQ(platform::installDeviceSource(choice), platform::DeviceSource::scenario);
   EXPECT_EQ(console.lines().size(), 2u);
 }
 
@@ -170,7 +170,7 @@ TEST_F(SystemSensorsTest, CompassHeadingsReachTheTrackerAndItsServiceMayVanish) 
   choice.system = options();
   choice.device = device;
   platform::ConsoleCapture console;
-  ASSERT_EQ(platform::installDeviceSource(choice), platform::DeviceSource::kSystemServices);
+  ASSERT_EQ(platform::installDeviceSource(choice), platform::DeviceSource::systemServices);
   ASSERT_EQ(console.lines().size(), 1u);
   EXPECT_NE(console.lines()[0].find("compass from iio-sensor-proxy"), std::string::npos) << console.lines()[0];
 
@@ -207,7 +207,7 @@ TEST_F(SystemSensorsTest, FixesReachTheDelegateInOrderOnTheMainLoopWithTheirAccu
   manager.startUpdatingLocation();
   manager.requestWhenInUseAuthorization();
   ASSERT_TRUE(
-      runMainLoopUntil([&] { return device->authorizationStatus() == AuthorizationStatus::kAuthorizedWhenInUse; }));
+      runMainLoopUntil([&] { return device->authorizationStatus() == AuthorizationStatus::authorizedWhenInUse; }));
   EXPECT_EQ(clientUint("RequestedAccuracyLevel"), 8u);  // exact
 
   report(1, 51.5, -0.12, 20.0, 35.0, 1'700'000'000);
@@ -235,7 +235,7 @@ TEST_F(SystemSensorsTest, ARefusedClientTakesTheFailurePathAndAVanishedServiceIs
   auto tracker = ar::ARTrackingManager::create(std::make_shared<platform::LocationManager>(device),
                                                std::make_shared<platform::MotionManager>(device));
   tracker->startTracking(true);
-  ASSERT_TRUE(runMainLoopUntil([&] { return device->authorizationStatus() == AuthorizationStatus::kDenied; }));
+  ASSERT_TRUE(runMainLoopUntil([&] { return device->authorizationStatus() == AuthorizationStatus::denied; }));
   report(1, 51.5, -0.12, 20.0, 35.0, 1'700'000'000);
   platform::RunLoop::main().drain();
   EXPECT_EQ(tracker->userLocation(), nullptr);

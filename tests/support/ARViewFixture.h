@@ -67,7 +67,7 @@ class RecordingDataSource : public ar::ARDataSource {
     return replacement;
   }
   bool implements(Operation operation) const override {
-    return operation == Operation::kViewForAnnotation || answersReload;
+    return operation == Operation::viewForAnnotation || answersReload;
   }
 
   double labelWidth = 140.0;

@@ -10,6 +10,8 @@
 
 #include <httplib.h>
 
+#include "tests/support/TestOutput.h"
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
@@ -97,9 +99,7 @@ bool writeSelfSignedCertificate(const fs::path& folder, fs::path& certificate, f
 }
 
 fs::path makeTestFolder(const std::string& name) {
-  const char* base = std::getenv("PF_TEST_TMPDIR");
-  fs::path folder =
-      fs::path(base != nullptr ? base : fs::temp_directory_path().string()) / (name + "-" + std::to_string(getpid()));
+  fs::path folder = testOutputFolder() / (name + "-" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;

@@ -165,7 +165,7 @@ std::vector<MapData::Block> MapData::blocks(const GroundBox& box) const {
     for (int j = jLow; j < jHigh; ++j) {
       if (blockIsSkipped(i, j)) continue;
       Block block{{corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)},
-                  unitHash(i, j, 0x3C) < 0.06 ? BlockKind::kPark : BlockKind::kBuilt,
+                  unitHash(i, j, 0x3C) < 0.06 ? BlockKind::park : BlockKind::built,
                   unitHash(i, j, 0x77)};
       out.push_back(block);
     }

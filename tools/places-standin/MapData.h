@@ -41,10 +41,10 @@ struct GroundEllipse {
 // beyond lies open land.
 class MapData {
  public:
-  enum class BlockKind { kBuilt, kPark };
+  enum class BlockKind { built, park };
   struct Block {
     GroundPoint corners[4];
-    BlockKind kind = BlockKind::kBuilt;
+    BlockKind kind = BlockKind::built;
     double shade = 0.0;  // 0 … 1, a small variation of the built colour
   };
   // A run of one grid line between two breaks (river banks, park edges).

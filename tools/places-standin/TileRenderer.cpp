@@ -241,17 +241,17 @@ void draw(cairo_t* cr, int z, int x, int y) {
 
   if (z >= 13) {
     const auto blocks = map.blocks(box);
-    for (const auto kind : {MapData::BlockKind::kBuilt, MapData::BlockKind::kPark}) {
+    for (const auto kind : {MapData::BlockKind::built, MapData::BlockKind::park}) {
       for (const auto& block : blocks) {
         if (block.kind != kind) continue;
         blockPath(cr, projection, block);
-        if (kind == MapData::BlockKind::kBuilt) {
+        if (kind == MapData::BlockKind::built) {
           const double shade = 1.0 - 0.035 * block.shade;
           cairo_set_source_rgb(cr, kBuilt.red * shade, kBuilt.green * shade, kBuilt.blue * shade);
           cairo_fill(cr);
         }
       }
-      if (kind == MapData::BlockKind::kPark) {
+      if (kind == MapData::BlockKind::park) {
         setColour(cr, kPark);
         cairo_fill(cr);
       }

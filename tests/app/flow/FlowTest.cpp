@@ -102,7 +102,7 @@ class Flow : public ::testing::Test {
     folder = testing_support::makeTestFolder("flow-snapshots");
     const auto& device = platform::Device::main();
     device->setLocationServicesEnabled(true);
-    device->setAuthorizationStatus(platform::AuthorizationStatus::kAuthorizedWhenInUse);
+    device->setAuthorizationStatus(platform::AuthorizationStatus::authorizedWhenInUse);
     auto camera = platform::SyntheticCamera::create();
     platform::CaptureDevice::setDeviceSource(
         [camera] { return std::optional(platform::CaptureDevice::DeviceList{camera}); });

@@ -32,7 +32,7 @@ class ScreenTest : public testing_support::ManualTimeTest {
     app::registerAppClasses();
     platform::Reachability::setProbe([] { return std::optional<bool>(true); });
     device = std::make_shared<platform::Device>();
-    device->setAuthorizationStatus(platform::AuthorizationStatus::kAuthorizedWhenInUse);
+    device->setAuthorizationStatus(platform::AuthorizationStatus::authorizedWhenInUse);
     window = platform::View::make<platform::Window>(kPhoneScreen);
     navigation =
         platform::Object::make<platform::NavigationController>(platform::Object::make<platform::ViewController>());
