@@ -107,7 +107,7 @@ TEST_F(StandinMapSnapshotTest, AMapOfStandInTilesMarkersARouteAndTheDot) {
   line->setMap(map);
 
   auto device = std::make_shared<platform::Device>();
-  device->setAuthorizationStatus(platform::AuthorizationStatus::kAuthorizedWhenInUse);
+  device->setAuthorizationStatus(platform::AuthorizationStatus::authorizedWhenInUse);
   device->updateLocations(
       {platform::Location::make(standin::kDemoLocation, 0.0, 30.0, -1.0, platform::RunLoop::main().clock().now())});
   map->setLocationDevice(device);
