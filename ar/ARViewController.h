@@ -197,6 +197,7 @@ class ARViewController : public platform::ViewController, public ARTrackingManag
   virtual void addDebugUi();
 
  private:
+  // Debug interface — ARViewControllerDebug.cpp.
   void showDebugMarker(const platform::Color& color);
 
   std::weak_ptr<ARDataSource> dataSource_;

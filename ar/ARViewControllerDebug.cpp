@@ -6,11 +6,18 @@
 #include "ar/ARViewController.h"
 #include "ar/DebugLocationNotification.h"
 #include "ar/DebugMapViewController.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/Autoresizing.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 namespace ar {
+
+namespace {
+
+constexpr double kDebugMarkerLife = 1.5;  // seconds
+
+}  // namespace
 
 void ARViewController::addDebugUi() {
   if (debugLabel_) debugLabel_->removeFromSuperview();
@@ -57,6 +64,16 @@ void ARViewController::locationNotification(const platform::Notification& notifi
   trackingManager_->setUserLocation(*location);
   reloadAnnotations();
   dismiss(true);
+}
+
+// The pending removal owns the marker, so it goes also when the controller
+// is gone by then.
+void ARViewController::showDebugMarker(const platform::Color& color) {
+  const platform::Rect bounds = view()->bounds();
+  auto marker = platform::View::make<platform::View>(platform::Rect{bounds.width() - 80.0, 10.0, 30.0, 30.0});
+  marker->setBackgroundColor(color);
+  view()->addSubview(marker);
+  platform::RunLoop::main().postAfter(kDebugMarkerLife, [marker] { marker->removeFromSuperview(); });
 }
 
 }  // namespace ar

@@ -12,12 +12,6 @@
 
 namespace ar {
 
-namespace {
-
-constexpr double kDebugMarkerLife = 1.5;  // seconds
-
-}  // namespace
-
 void ARViewController::startCameraAndTracking(bool notifyLocationFailure) {
   cameraSession_->startRunning();
   trackingManager_->startTracking(notifyLocationFailure);
@@ -67,16 +61,6 @@ void ARViewController::arTrackingManagerDidFailToFindLocationAfter(ARTrackingMan
 
 void ARViewController::logText(const std::string& text) {
   if (debugLabel_) debugLabel_->setText(text);
-}
-
-// The pending removal owns the marker, so it goes also when the controller
-// is gone by then.
-void ARViewController::showDebugMarker(const platform::Color& color) {
-  const platform::Rect bounds = view()->bounds();
-  auto marker = platform::View::make<platform::View>(platform::Rect{bounds.width() - 80.0, 10.0, 30.0, 30.0});
-  marker->setBackgroundColor(color);
-  view()->addSubview(marker);
-  platform::RunLoop::main().postAfter(kDebugMarkerLife, [marker] { marker->removeFromSuperview(); });
 }
 
 }  // namespace ar
