@@ -7,19 +7,6 @@
 
 namespace platform {
 
-namespace {
-
-gboolean runTask(gpointer data) {
-  (*static_cast<std::function<void()>*>(data))();
-  return G_SOURCE_REMOVE;
-}
-
-void dropTask(gpointer data) {
-  delete static_cast<std::function<void()>*>(data);
-}
-
-}  // namespace
-
 GLibWorker::GLibWorker() : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)) {
   thread_ = std::thread([this] {
     g_main_context_push_thread_default(context_);
@@ -40,11 +27,26 @@ GLibWorker::~GLibWorker() {
 }
 
 void GLibWorker::invoke(std::function<void()> task) {
+  {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+  }
   GSource* source = g_idle_source_new();
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, runTask, new std::function<void()>(std::move(task)), dropTask);
+  g_source_set_callback(source, &GLibWorker::runQueued, this, nullptr);
   g_source_attach(source, context_);
   g_source_unref(source);
+}
+
+int GLibWorker::runQueued(void* worker) {
+  auto* self = static_cast<GLibWorker*>(worker);
+  std::deque<std::function<void()>> due;
+  {
+    std::lock_guard lock(self->mutex_);
+    due.swap(self->tasks_);
+  }
+  for (auto& task : due) task();
+  return G_SOURCE_REMOVE;
 }
 
 void GLibWorker::invokeAndWait(const std::function<void()>& task) {

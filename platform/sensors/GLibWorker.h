@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 typedef struct _GMainContext GMainContext;
@@ -31,6 +33,13 @@ class GLibWorker {
   GMainContext* context() const { return context_; }
 
  private:
+  // Runs the tasks queued so far; the idle source of each invoke() calls it.
+  static int runQueued(void* worker);
+
+  // Tasks travel through our own lock rather than as GLib source data, so
+  // the hand-over between threads is one every tool can see.
+  std::mutex mutex_;
+  std::deque<std::function<void()>> tasks_;
   GMainContext* context_;
   GMainLoop* loop_;
   std::thread thread_;
