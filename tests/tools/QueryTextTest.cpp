@@ -47,10 +47,10 @@ TEST(QueryText, MasksOnlyTheKeysValue) {
 TEST(QueryText, NumbersAsClientsWriteThem) {
   using standin::CoordinateOrder;
   EXPECT_EQ(standin::coordinateText("51.50998,-0.1337", CoordinateOrder::latitudeFirst),
-            platform::Coordinate(51.50998, -0.1337));
+            (platform::Coordinate{51.50998, -0.1337}));
   EXPECT_EQ(standin::coordinateText("-0.1337,51.50998", CoordinateOrder::longitudeFirst),
-            platform::Coordinate(51.50998, -0.1337));
-  EXPECT_EQ(standin::coordinateText("1e-05,2", CoordinateOrder::latitudeFirst), platform::Coordinate(1e-05, 2.0));
+            (platform::Coordinate{51.50998, -0.1337}));
+  EXPECT_EQ(standin::coordinateText("1e-05,2", CoordinateOrder::latitudeFirst), (platform::Coordinate{1e-05, 2.0}));
   for (const char* text : {"51.5", "51.5,", ",1", "inf,0", "nan,0", "0x1,0", "1,2,3", " 1,2", "91,0", "0,181"}) {
     EXPECT_FALSE(standin::coordinateText(text, CoordinateOrder::latitudeFirst)) << text;
   }

@@ -49,7 +49,7 @@ void setColour(cairo_t* cr, Rgb colour) {
 // Ground metres to pixels of one tile.
 class TileProjection {
  public:
-  TileProjection(int z, int x, int y) : z_(z), x_(x), y_(y), worldPixels_(kTileSize * std::ldexp(1.0, z)) {}
+  TileProjection(int z, int x, int y) : x_(x), y_(y), worldPixels_(kTileSize * std::ldexp(1.0, z)) {}
 
   void point(GroundPoint ground, double& px, double& py) const {
     const auto c = MapData::coordinate(ground);
@@ -76,7 +76,7 @@ class TileProjection {
   }
 
  private:
-  int z_, x_, y_;
+  int x_, y_;
   double worldPixels_;
 };
 
