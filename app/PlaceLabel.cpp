@@ -2,17 +2,12 @@
 
 #include <cstdio>
 
-#include "app/PanelColor.h"
+#include "app/PanelStyle.h"
 #include "app/Place.h"
 #include "app/PlacePhoto.h"
 #include "platform/ui/View.h"
 
 namespace app {
-
-namespace {
-// How the label's stars show a rating between whole numbers: the exact fraction.
-constexpr int kLabelStarDisplay = 2;
-}  // namespace
 
 std::string distanceText(double metres) {
   char text[64];
@@ -27,10 +22,9 @@ std::shared_ptr<AnnotationView> makePlaceLabel(const std::shared_ptr<ar::ARAnnot
   if (!label) label = owner;  // the AR view needs a view for every annotation
   label->setAnnotation(annotation);
   label->delegate = delegate;
-  label->setBackgroundColor(panelColor());
-  label->layer()->setCornerRadius(kPanelCornerRadius);
+  stylePanel(*label);
   auto stars = label->ratingView.lock();
-  if (stars) stars->setDisplayMode(kLabelStarDisplay);
+  if (stars) stars->setDisplayMode(kRatingDisplayMode);
 
   auto place = std::dynamic_pointer_cast<Place>(annotation);
   if (!place) return label;
