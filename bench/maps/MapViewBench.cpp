@@ -12,6 +12,7 @@
 #include "platform/geo/Location.h"
 #include "platform/maps/MapProjection.h"
 #include "platform/maps/MapView.h"
+#include "platform/maps/NearestAffineCopy.h"
 #include "platform/maps/Path.h"
 #include "platform/maps/TileGrid.h"
 #include "platform/render/Painter.h"
@@ -131,6 +132,28 @@ void mapFrameTurning(benchmark::State& state) {
   drawFrame(state, MapCamera::make(51.50998, -0.1337, 15.4f, 30.0), true);
 }
 BENCHMARK(mapFrameTurning)->Unit(benchmark::kMillisecond);
+
+// The tiles of the turning frame alone: a picture of 5 x 6 tiles copied
+// turned by 30 degrees onto 750 x 1334 pixels, 2.64 pixels a tile pixel.
+void turnTilePicture(benchmark::State& state) {
+  constexpr int kSourceWidth = 1280;
+  constexpr int kSourceHeight = 1536;
+  const int sourceStride = kSourceWidth + 16;
+  std::vector<std::uint32_t> source(static_cast<std::size_t>(sourceStride) * kSourceHeight);
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u);
+  std::vector<std::uint32_t> target(750 * 1334);
+  cairo_matrix_t targetToSource;
+  cairo_matrix_init_translate(&targetToSource, kSourceWidth * 0.5, kSourceHeight * 0.5);
+  cairo_matrix_rotate(&targetToSource, 30.0 * M_PI / 180.0);
+  cairo_matrix_scale(&targetToSource, 1.0 / 2.64, 1.0 / 2.64);
+  cairo_matrix_translate(&targetToSource, -375.0, -667.0);
+  for (auto _ : state) {
+    platform::copyNearestAffine({source.data(), kSourceWidth, kSourceHeight, sourceStride},
+                                {target.data(), 750, 1334, 750}, targetToSource);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(turnTilePicture)->Unit(benchmark::kMillisecond);
 
 std::vector<Coordinate> coordinatesAroundLondon() {
   std::vector<Coordinate> coordinates;

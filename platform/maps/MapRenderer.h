@@ -10,7 +10,9 @@
 #include "platform/maps/MapProjection.h"
 #include "platform/maps/Marker.h"
 #include "platform/maps/Polyline.h"
+#include "platform/maps/TileGrid.h"
 #include "platform/maps/TileSource.h"
+#include "platform/maps/UprightTileLayer.h"
 #include "platform/ui/Image.h"
 
 typedef struct _cairo cairo_t;
@@ -72,7 +74,17 @@ class MapRenderer {
   // drawn into it anew. A moving map is drawn straight.
   void drawMap(cairo_t* cr, const Scene& scene);
   void drawContent(cairo_t* cr, const Scene& scene, bool smooth);
+  // A turned map in motion: its tiles copied turned from an upright picture
+  // of them, nearest pixel, into the map's picture, the rest drawn over
+  // them there. False when it cannot be drawn that way.
+  bool drawTurningMap(const Scene& scene, double scaleX, double scaleY);
   void drawTiles(cairo_t* cr, const Scene& scene, bool smooth);
+  // Turns `cr` from view points to the grid's tile units: one unit a tile,
+  // so adjacent tiles meet without seams when their edges are not smoothed.
+  static void enterTileUnits(cairo_t* cr, const MapProjection& projection, const TileGrid& grid);
+  // The grid's tiles on a context in its tile units; `whole`: they fall on
+  // whole device pixels and need no smoothing.
+  void drawTileCells(cairo_t* cr, const Scene& scene, const TileGrid& grid, bool smooth, bool whole);
   void drawPolylines(cairo_t* cr, const Scene& scene);
   void drawMyLocation(cairo_t* cr, const Scene& scene);
   void drawMarkers(cairo_t* cr, const Scene& scene);
@@ -92,6 +104,7 @@ class MapRenderer {
   };
   cairo_surface_t* mapLayer_ = nullptr;
   std::optional<MapLayerKey> mapLayerKey_;
+  UprightTileLayer tileLayer_;
   double deviceScale_ = 1.0;
   ImageRef pin_;
   double pinScale_ = 0.0;
