@@ -43,8 +43,9 @@ class MapRenderer {
     std::uint64_t tilesVersion = 0;
     // Changes whenever a marker, a line, the selection or the dot changes.
     std::uint64_t contentVersion = 0;
-    // The camera is moving: the map is drawn straight, its tiles unsmoothed,
-    // as each frame differs from the last.
+    // The camera is moving: each frame differs from the last, so its tiles
+    // are not smoothed (north up the map is drawn straight; turned, see
+    // drawTurningMap), and the map at rest is drawn anew in full quality.
     bool moving = false;
   };
 
@@ -71,7 +72,8 @@ class MapRenderer {
   // Tiles, lines, the dot and the markers come from a picture of them kept
   // at device pixels while the camera, the size, the scale, the tiles at
   // hand and the content stay the same (an idle map); otherwise they are
-  // drawn into it anew. A moving map is drawn straight.
+  // drawn into it anew. A moving map is drawn straight north up, and into
+  // that picture when turned.
   void drawMap(cairo_t* cr, const Scene& scene);
   void drawContent(cairo_t* cr, const Scene& scene, bool smooth);
   // A turned map in motion: its tiles copied turned from an upright picture
