@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/geo/Location.h"
+#include "platform/maps/MapRenderer.h"
 #include "platform/maps/Path.h"
 #include "platform/maps/Polyline.h"
 #include "platform/maps/TileGrid.h"
@@ -151,6 +152,42 @@ TEST_P(MapMotionDrawingTest, TheFrameAtRestAfterAMoveIsTheOneOfAMapThatNeverMove
   const ImageRef after = snapshot();
   ASSERT_TRUE(before && after);
   EXPECT_TRUE(samePixels(*before, *after));
+}
+
+// A turning map keeps a picture of its tiles between frames: tiles that
+// arrive and a new source must show in the next frame of the same move.
+class TurningMapTilesTest : public maps_test::MapTest {
+ protected:
+  ImageRef snapshot() { return platform::Snapshot::render(*map, kScale); }
+};
+
+TEST_F(TurningMapTilesTest, TilesThatArriveAndANewSourceShowInTheNextFrameOfTheMove) {
+  map->setCamera(MapCamera::make(51.50998, -0.1337, 15.4f, 30.0));
+  auto source = std::make_shared<FakeTileSource>();
+  map->setTileSource(source);
+  const platform::TileGrid grid = platform::TileGrid::covering(map->projection());
+  const TileKey centre{grid.zoom, static_cast<int>(std::floor(grid.center.x)),
+                       static_cast<int>(std::floor(grid.center.y))};
+  const int x = static_cast<int>(187.5 * kScale);
+  const int y = static_cast<int>(333.5 * kScale);
+  auto near = [](const Color& a, const Color& b) {
+    return std::abs(a.red - b.red) < 0.02 && std::abs(a.green - b.green) < 0.02 && std::abs(a.blue - b.blue) < 0.02;
+  };
+
+  // A drag that leaves the map where it was, held while the frames are drawn.
+  window->sendTouch(platform::TouchPhase::began, {150.0, 300.0}, 10.0);
+  window->sendTouch(platform::TouchPhase::moved, {170.0, 300.0}, 10.01);
+  window->sendTouch(platform::TouchPhase::moved, {150.0, 300.0}, 10.02);
+  EXPECT_TRUE(near(snapshot()->pixelAt(x, y), platform::MapRenderer::backgroundColor()));
+  const Color blue{0.0, 0.0, 0.9, 1.0};
+  source->deliver(centre, platform::Image::filled(256, 256, blue));
+  EXPECT_TRUE(near(snapshot()->pixelAt(x, y), blue));
+  auto other = std::make_shared<FakeTileSource>();
+  const Color green{0.0, 0.8, 0.0, 1.0};
+  other->put(centre, platform::Image::filled(256, 256, green));
+  map->setTileSource(other);
+  EXPECT_TRUE(near(snapshot()->pixelAt(x, y), green));
+  window->sendTouch(platform::TouchPhase::ended, {150.0, 300.0}, 10.03);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, MapMotionDrawingTest, ::testing::ValuesIn(kCameras),
