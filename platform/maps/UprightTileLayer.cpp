@@ -32,8 +32,8 @@ const PixelRows* UprightTileLayer::picture(const TileGrid& grid, const TileSourc
       cairo_image_surface_get_height(surface_) != height) {
     if (surface_) cairo_surface_destroy(surface_);
     // Rows an odd number of cache lines apart: a turned copy reads down many
-    // rows at once, and rows a power of two of lines apart would all compete
-    // for the same few sets of the cache.
+    // rows at once, and rows of whole 256-pixel tiles are a multiple of 16
+    // lines apart, so they would all fall into a few sets of the cache.
     const int stride = (width / 16 | 1) * 64;
     pixels_.assign(static_cast<std::size_t>(stride) * height, 0);
     surface_ = cairo_image_surface_create_for_data(pixels_.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
