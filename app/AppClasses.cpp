@@ -8,11 +8,18 @@
 #include "app/MarkerCustomInfo.h"
 #include "app/VerticalTopAlignLabel.h"
 #include "app/ViewController.h"
+#include "ar/InterfaceClasses.h"
+#include "platform/maps/InterfaceClasses.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/widgets/InterfaceClasses.h"
 
 namespace app {
 
 void registerAppClasses() {
+  // The app's files also name the maps, the star rating and the debug map.
+  platform::maps::registerInterfaceClasses();
+  platform::widgets::registerInterfaceClasses();
+  ar::registerInterfaceClasses();
   auto& registry = platform::ClassRegistry::shared();
   // Screens. The map screen's name replaces the platform's plain screen of
   // the same name: the app's files mean the map screen by it.

@@ -2,8 +2,9 @@
 
 namespace app {
 
-// Registers the app's classes with the platform's class registry under the
-// names the interface files use. Runs before the first file is loaded; a
+// Registers every class the app's interface files name with the platform's
+// class registry: the app's own, and those of the layers below that its files
+// use (maps, widgets, the AR view). Runs before the first file is loaded; a
 // second call changes nothing.
 void registerAppClasses();
 
