@@ -6,7 +6,7 @@
 #include "app/Place.h"
 #include "platform/core/Console.h"
 #include "platform/core/DoubleText.h"
-#include "platform/net/JsonSerialization.h"
+#include "platform/json/JsonSerialization.h"
 #include "platform/net/PercentEncoding.h"
 #include "platform/widgets/ProgressDisplay.h"
 

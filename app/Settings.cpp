@@ -8,7 +8,7 @@
 
 #include "app/ServiceAddress.h"
 #include "platform/core/ResourceBundle.h"
-#include "platform/net/JsonSerialization.h"
+#include "platform/json/JsonSerialization.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 
 #include "app/NearbyResults.h"
 #include "app/Place.h"
-#include "platform/net/JsonSerialization.h"
+#include "platform/json/JsonSerialization.h"
 #include "tools/places-standin/FixtureJson.h"
 #include "tools/places-standin/FixturePlaces.h"
 

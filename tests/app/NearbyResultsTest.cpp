@@ -6,7 +6,7 @@
 #include "app/NearbyResults.h"
 #include "app/Place.h"
 #include "app/ViewController.h"
-#include "platform/net/JsonSerialization.h"
+#include "platform/json/JsonSerialization.h"
 #include "tests/app/TestSettings.h"
 #include "tests/support/ManualTime.h"
 

@@ -1,4 +1,4 @@
-#include "platform/net/JsonSerialization.h"
+#include "platform/json/JsonSerialization.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/net/JsonSerialization.h"
+#include "platform/json/JsonSerialization.h"
 
 namespace {
 
