@@ -4,6 +4,7 @@
 
 #include "app/PanelColor.h"
 #include "platform/core/ResourceBundle.h"
+#include "platform/net/ImageViewRemoteImage.h"
 #include "platform/net/Url.h"
 
 namespace app {
@@ -34,7 +35,7 @@ void showPlacePhoto(platform::ImageView& imageView, const std::string& imageUrl)
     imageView.setImage(std::move(placeholder));
     return;
   }
-  imageView.loadRemoteImage(*url, std::move(placeholder));
+  platform::loadRemoteImage(imageView, *url, std::move(placeholder));
 }
 
 }  // namespace app
