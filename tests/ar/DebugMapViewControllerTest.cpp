@@ -121,6 +121,7 @@ class DebugLayoutTest : public ARViewTest, public testing::WithParamInterface<La
   void SetUp() override {
     screenSize = GetParam().screen;
     ARViewTest::SetUp();
+    ar::registerInterfaceClasses();
   }
 };
 
