@@ -15,7 +15,9 @@ set(PF_LAYERS
   "platform/render:platform/core platform/json platform/geo platform/ui platform/sensors platform/net"
   "platform/maps:platform/core platform/json platform/geo platform/ui platform/sensors platform/net platform/render"
   "ar:platform"
-  "app:ar platform"
+  "app/places:ar platform"
+  "app/screens:app/places ar platform"
+  "app/program:app/screens app/places ar platform"
   "tools/places-standin:platform/core platform/json platform/geo")
 
 # The folders whose includes are held to the layers (tests, benchmarks and
