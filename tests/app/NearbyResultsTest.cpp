@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/NearbyResults.h"
-#include "app/Place.h"
-#include "app/ViewController.h"
-#include "platform/net/JsonSerialization.h"
+#include "app/places/NearbyResults.h"
+#include "app/places/Place.h"
+#include "app/screens/ViewController.h"
+#include "platform/json/JsonSerialization.h"
 #include "tests/app/TestSettings.h"
 #include "tests/support/ManualTime.h"
 
