@@ -73,21 +73,18 @@ class AppTour : public ::testing::Test {
     EXPECT_EQ(navigation()->presentedViewController(), nullptr);
   }
 
-  // Opens the cafés' map screen, lets the search answer and returns the
-  // point of the window where the first marker stands.
+  // Opens the cafés' map screen, lets the search answer, centres the map on
+  // the first place (as a marker tap does, so a tap on it moves nothing) and
+  // gives the point of the window where that place's marker stands.
   std::shared_ptr<app::ViewController> openCafes(platform::Point& marker) {
     run(R"({"tap": {"text": "Cafe"}}, {"wait": 1}, )" + fixStep() + R"(, {"wait": 3})");
     auto map = std::dynamic_pointer_cast<app::ViewController>(top());
     if (!map || map->places.empty()) return nullptr;
     auto view = map->placeMapView.lock();
-    auto point = view->projection().pointForCoordinate(map->places.front()->desLocation->coordinate());
-    if (!view->bounds().contains(point)) {
-      // Not in the start view: the camera goes to the place, as a user's drag would take it.
-      view->setCamera(platform::MapCamera::make(map->places.front()->desLocation->coordinate().latitude,
-                                                map->places.front()->desLocation->coordinate().longitude, 15.0F));
-      run(R"({"wait": 1})");
-      point = view->projection().pointForCoordinate(map->places.front()->desLocation->coordinate());
-    }
+    const auto coordinate = map->places.front()->desLocation->coordinate();
+    view->setCamera(platform::MapCamera::make(coordinate.latitude, coordinate.longitude, 15.0F));
+    run(R"({"wait": 1})");
+    auto point = view->projection().pointForCoordinate(coordinate);
     point.y -= 8.0;  // the marker's picture stands above its position
     marker = view->convertPointTo(point, nullptr);
     return map;

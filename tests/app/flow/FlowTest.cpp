@@ -132,11 +132,20 @@ TEST_F(Flow, FromTheHomeGridThroughMarkersAndARLabelsToTheDetailScreens) {
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(mapScreen->places.size(), expected.size());
   EXPECT_EQ(map->markers().size(), expected.size());
+  // The first map already shows the nearest cafes.
+  int shown = 0;
+  for (const auto& marker : map->markers()) {
+    shown += map->bounds().contains(map->projection().pointForCoordinate(marker->position())) ? 1 : 0;
+  }
+  EXPECT_GE(shown, 3);
   snapshot("02-map-at-the-fix");
-  // The user pinches out until the cafes around show.
-  map->zoomGesture(-3.0, {map->bounds().midX(), map->bounds().midY()});
+  // The user pinches out to see the cafes farther away, then back in.
+  const platform::Point centre{map->bounds().midX(), map->bounds().midY()};
+  map->zoomGesture(-3.0, centre);
   host.advance(0.5);
   snapshot("03-map-markers");
+  map->zoomGesture(3.0, centre);
+  host.advance(0.5);
 
   // Tap the nearest cafe's marker: its info window.
   std::size_t nearest = 0;
