@@ -47,12 +47,13 @@ double bearingTo(platform::Coordinate to) {
 TEST(FixturePlaces, EveryCategoryShowsOnTheFirstMapAndStacksInOneDirection) {
   for (const auto& key : standin::categoryKeys()) {
     int inStartView = 0;
-    std::vector<double> cluster;  // distances of the places 0 to 12 degrees east of north
+    std::vector<double> cluster;  // distances of the places within 6 degrees of north
     for (const auto& place : standin::fixturePlaces()) {
       if (place.category != key) continue;
       const double distance = platform::geodesicDistance(standin::kDemoLocation, place.coordinate);
       if (distance <= 600.0) ++inStartView;
-      if (bearingTo(place.coordinate) <= 12.0) cluster.push_back(distance);
+      const double bearing = bearingTo(place.coordinate);
+      if (std::min(bearing, 360.0 - bearing) <= 6.0) cluster.push_back(distance);
     }
     EXPECT_GE(inStartView, 3) << key;
     ASSERT_GE(cluster.size(), 5u) << key;

@@ -23,7 +23,7 @@ constexpr int kPlacesInStartView = static_cast<int>(std::size(kStartViewDistance
 // bearing and how far either side of it a place may stand (degrees).
 constexpr double kClusterDistances[] = {350.0, 700.0, 1200.0, 2000.0, 3300.0, 5200.0};
 constexpr int kPlacesInCluster = static_cast<int>(std::size(kClusterDistances));
-constexpr double kClusterBearing = 6.0;
+constexpr double kClusterBearing = 0.0;
 constexpr double kClusterSpread = 3.0;
 
 // A small linear congruential generator: the data set must not change
@@ -124,8 +124,8 @@ nlohmann::json ratingsTotalFor(int index, Sequence& sequence) {
 
 // Where a place lies from kDemoLocation, in metres and radians from north.
 // The first places of a category lie within the map's start view, so the
-// first map shows markers; the next ones stand in one narrow direction just
-// east of north, from a few hundred metres to several kilometres away, so an
+// first map shows markers; the next ones stand within 3 degrees of north,
+// from a few hundred metres to several kilometres away, so an
 // AR view facing north stacks their labels by distance; the rest of the
 // twelve spread round up to 8.5 km, and the last two lie beyond 9 km.
 std::pair<double, double> offsetFromDemoLocation(std::size_t categoryIndex, int index, Sequence& sequence) {
