@@ -221,6 +221,7 @@ void ARViewController::addCloseButton() {
     }
   }
   auto button = platform::View::make<platform::Button>(platform::ButtonType::custom);
+  button->setAccessibilityIdentifier(kCloseButtonIdentifier);
   button->setImage(closeButtonImage_, platform::ControlState::normal);
   button->setFrame({view()->bounds().width() - 45.0, 5.0, 40.0, 40.0});
   button->addTarget(sharedAs<ARViewController>(), &ARViewController::closeButtonTap,

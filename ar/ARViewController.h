@@ -42,6 +42,8 @@ class ARDataSource;
 // one-time set-up initializeInternal() after construction. Main thread only.
 class ARViewController : public platform::ViewController, public ARTrackingManagerDelegate {
  public:
+  // The close button's accessibility identifier, by which tours find it.
+  static constexpr const char* kCloseButtonIdentifier = "arCloseButton";
   // (seconds since the location search began, whether a location had been reported before)
   using FailToFindLocationCallback = std::function<void(double, bool)>;
   using AnnotationViewList = std::vector<std::shared_ptr<ARAnnotationView>>;

@@ -10,8 +10,12 @@
 namespace app {
 
 std::string distanceText(double metres) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f km", metres / 1000.0);
+  // "%.2f" of a huge distance runs to over 300 digits: the text is measured first.
+  const double kilometres = metres / 1000.0;
+  const int length = std::snprintf(nullptr, 0, "%.2f km", kilometres);
+  if (length <= 0) return {};
+  std::string text(static_cast<std::size_t>(length), '\0');
+  std::snprintf(text.data(), text.size() + 1, "%.2f km", kilometres);
   return text;
 }
 

@@ -9,9 +9,13 @@
 
 namespace platform {
 
+class Device;
+
 // A camera without hardware, for tests and demos: it shows a picture file,
 // or a generated scene when it is given none, as a steady stream of frames
 // driven by the main run loop (so a manual clock steps it like any timer).
+// The generated scene is a panorama seen towards the device's heading and
+// at its pitch (SyntheticPanorama), so it pans and tilts with the device.
 class SyntheticCamera final : public CaptureDevice {
  public:
   struct Options {
@@ -21,6 +25,8 @@ class SyntheticCamera final : public CaptureDevice {
     double framesPerSecond = 15.0;
     int sceneWidth = 640;  // size of the generated scene, pixels
     int sceneHeight = 480;
+    // Whose heading and pitch the generated scene follows; none: Device::main().
+    std::shared_ptr<Device> device;
   };
 
   static std::shared_ptr<SyntheticCamera> create(Options options);

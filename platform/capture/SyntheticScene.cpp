@@ -1,6 +1,6 @@
 #include "platform/capture/SyntheticScene.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -16,13 +16,29 @@ void fillRect(VideoFrame& frame, int left, int top, int right, int bottom, std::
     for (int x = std::max(left, 0); x < std::min(right, frame.width()); ++x) frame.setPixel(x, y, colour);
 }
 
-}  // namespace
+// The strip's column for `degrees` of heading.
+int column(double degrees) {
+  return static_cast<int>(std::lround(degrees * SyntheticPanorama::kPixelsPerDegree));
+}
 
-VideoFrame syntheticScene(int width, int height) {
-  VideoFrame frame(width, height);
-  if (frame.empty()) return frame;
+// Lane markings of a street running away from the camera at `heading`,
+// narrowing towards the horizon.
+void drawStreet(VideoFrame& strip, int horizon, double heading) {
+  const int height = strip.height();
+  const int centre = column(heading);
+  for (int y = horizon + 4; y < height; y += 3) {
+    const double t = static_cast<double>(y - horizon) / std::max(height - horizon, 1);
+    const int halfWidth = std::max(1, static_cast<int>(t * 640 * 0.01));
+    if (((y - horizon) / 12) % 2 == 0)
+      fillRect(strip, centre - halfWidth, y, centre + halfWidth, y + 3, VideoFrame::rgb(235, 230, 200));
+  }
+}
+
+VideoFrame drawStrip(int height) {
+  const int width = column(360.0);
+  VideoFrame strip(width, height);
+  if (strip.empty()) return strip;
   const int horizon = height * 3 / 5;
-
   for (int y = 0; y < height; ++y) {
     std::uint32_t colour = 0;
     if (y < horizon) {
@@ -32,42 +48,66 @@ VideoFrame syntheticScene(int width, int height) {
       const double t = static_cast<double>(y - horizon) / std::max(height - horizon, 1);
       colour = VideoFrame::rgb(mix(120, 70, t), mix(125, 72, t), mix(110, 68, t));
     }
-    std::uint32_t* row = frame.row(y);
-    for (int x = 0; x < width; ++x) row[x] = colour;
+    std::fill(strip.row(y), strip.row(y) + width, colour);
   }
 
-  const double sunX = width * 0.78;
+  // The sun in the east-north-east.
+  const double sunX = column(60.0);
   const double sunY = horizon * 0.3;
-  const double sunRadius = std::max(width, height) * 0.05;
+  const double sunRadius = height * 0.07;
   for (int y = 0; y < horizon; ++y)
     for (int x = 0; x < width; ++x)
-      if (std::hypot(x - sunX, y - sunY) <= sunRadius) frame.setPixel(x, y, VideoFrame::rgb(255, 236, 160));
+      if (std::hypot(x - sunX, y - sunY) <= sunRadius) strip.setPixel(x, y, VideoFrame::rgb(255, 236, 160));
 
-  // Buildings along the horizon: widths and heights in hundredths of the picture.
-  constexpr std::array<std::array<int, 3>, 9> kBuildings{{{0, 9, 22},
-                                                          {9, 8, 14},
-                                                          {17, 12, 30},
-                                                          {29, 7, 18},
-                                                          {36, 10, 26},
-                                                          {52, 9, 16},
-                                                          {61, 13, 34},
-                                                          {74, 8, 20},
-                                                          {86, 14, 27}}};
-  for (std::size_t i = 0; i < kBuildings.size(); ++i) {
-    const auto& [left, span, rise] = kBuildings[i];
-    const int shade = 60 + static_cast<int>(i % 3) * 18;
-    fillRect(frame, width * left / 100, horizon - height * rise / 100, width * (left + span) / 100, horizon,
-             VideoFrame::rgb(shade, shade + 6, shade + 14));
+  // Buildings all round, of fixed widths and heights (hundredths of the
+  // frame's height), with gaps where the street leaves north and south.
+  constexpr int kRises[] = {22, 14, 30, 18, 26, 16, 34, 20, 27, 12, 24, 31};
+  constexpr int kSpans[] = {5, 4, 7, 3, 6, 5, 8, 4, 7, 3, 5, 6};  // degrees
+  double at = 4.0;
+  for (std::size_t i = 0; at < 356.0; ++i) {
+    const double span = kSpans[i % std::size(kSpans)];
+    const bool street = (at < 184.0 && at + span > 176.0) || at + span > 356.0;
+    if (!street) {
+      const int shade = 60 + static_cast<int>(i % 3) * 18;
+      fillRect(strip, column(at), horizon - height * kRises[i % std::size(kRises)] / 100, column(at + span), horizon,
+               VideoFrame::rgb(shade, shade + 6, shade + 14));
+    }
+    at += span + (i % 4 == 3 ? 2.0 : 0.0);
   }
+  drawStreet(strip, horizon, 0.0);
+  drawStreet(strip, horizon, 360.0);
+  drawStreet(strip, horizon, 180.0);
+  return strip;
+}
 
-  // Lane markings on the street, narrowing towards the horizon.
-  for (int y = horizon + 4; y < height; y += 3) {
-    const double t = static_cast<double>(y - horizon) / std::max(height - horizon, 1);
-    const int halfWidth = std::max(1, static_cast<int>(t * width * 0.01));
-    if (((y - horizon) / 12) % 2 == 0)
-      fillRect(frame, width / 2 - halfWidth, y, width / 2 + halfWidth, y + 3, VideoFrame::rgb(235, 230, 200));
+}  // namespace
+
+SyntheticPanorama::SyntheticPanorama(int frameWidth, int frameHeight)
+    : frameWidth_(std::max(frameWidth, 0)), frameHeight_(std::max(frameHeight, 0)), strip_(drawStrip(frameHeight_)) {}
+
+VideoFrame SyntheticPanorama::view(double heading, double pitch) const {
+  VideoFrame frame = VideoFrame::unfilled(frameWidth_, frameHeight_);
+  if (frame.empty() || strip_.empty()) return frame;
+  const int stripWidth = strip_.width();
+  if (!std::isfinite(heading)) heading = 0.0;
+  if (!std::isfinite(pitch)) pitch = 0.0;
+  const double turned = std::fmod(std::fmod(heading, 360.0) + 360.0, 360.0);
+  const int left = ((column(turned) - frameWidth_ / 2) % stripWidth + stripWidth) % stripWidth;
+  // Looking up lowers the scene; beyond the strip the sky's top and the ground's bottom go on.
+  const auto shift = static_cast<long>(std::lround(std::clamp(pitch, -1.6, 1.6) * kPixelsPerRadianOfPitch));
+  for (int y = 0; y < frameHeight_; ++y) {
+    const auto source = static_cast<int>(std::clamp(static_cast<long>(y) - shift, 0L, static_cast<long>(frameHeight_ - 1)));
+    const std::uint32_t* from = strip_.row(source);
+    std::uint32_t* to = frame.row(y);
+    const int first = std::min(frameWidth_, stripWidth - left);
+    std::copy(from + left, from + left + first, to);
+    for (int x = first; x < frameWidth_; ++x) to[x] = from[(left + x) % stripWidth];
   }
   return frame;
+}
+
+VideoFrame syntheticScene(int width, int height) {
+  return SyntheticPanorama(width, height).view(0.0, 0.0);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/capture/FrameStream.h"
@@ -7,11 +8,16 @@
 
 namespace platform {
 
-// Puts the same picture into its mailbox at start and then every
-// 1 / framesPerSecond seconds of run-loop time, until stopped.
+// Puts a picture into its mailbox at start and then every 1 / framesPerSecond
+// seconds of run-loop time, until stopped: the same one, or the one its
+// source gives at that moment.
 class SyntheticStream final : public FrameStream, public std::enable_shared_from_this<SyntheticStream> {
  public:
+  using Source = std::function<std::shared_ptr<const VideoFrame>()>;
+
   SyntheticStream(std::shared_ptr<const VideoFrame> picture, double framesPerSecond);
+  // `source` runs on the main loop for every frame.
+  SyntheticStream(Source source, double framesPerSecond);
   ~SyntheticStream() override;
 
   void start(std::shared_ptr<FrameMailbox> mailbox) override;
@@ -21,6 +27,7 @@ class SyntheticStream final : public FrameStream, public std::enable_shared_from
   void deliver();
 
   std::shared_ptr<const VideoFrame> picture_;
+  Source source_;
   double interval_;
   std::shared_ptr<FrameMailbox> mailbox_;
   std::shared_ptr<Timer> timer_;

@@ -1,6 +1,7 @@
 // The map's touches, wheel and buttons: a drag pans, a tap picks a button, a
 // marker or a point of the map, two quick taps zoom in, the wheel zooms
-// (vertical) and turns (horizontal).
+// (vertical) and turns (horizontal). Touches on views over the map are
+// theirs, never the map's.
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +68,9 @@ bool MapEngineView::scrollWheel(Point location, double deltaX, double deltaY) {
 
 void MapEngineView::touchesBegan(const TouchSet& touches, const Event* /*event*/) {
   if (touches.empty()) return;
+  // A touch that began on a view standing over the map (an app's panel, an
+  // info window) comes up the responder chain to here; it is not the map's.
+  if (touches.front()->view.lock().get() != this) return;
   const Point point = touches.front()->locationInView(this);
   drag_ = Drag{point, point, false};
 }

@@ -72,6 +72,7 @@ void NavigationController::refreshNavigationBar() {
 }
 
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers) {
+  pushPopEnd_.finishNow();
   for (const auto& old : stack_) {
     if (old->isViewLoaded()) old->viewIfLoaded()->removeFromSuperview();
     old->setParent(nullptr);
@@ -85,6 +86,7 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> controller, bool animated) {
   if (!controller || std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) return;
+  pushPopEnd_.finishNow();
   auto from = topViewController();
   controller->setParent(sharedAs<ViewController>());
   stack_.push_back(controller);
@@ -93,6 +95,7 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
   if (stack_.size() < 2) return nullptr;
+  pushPopEnd_.finishNow();
   auto from = stack_.back();
   stack_.pop_back();
   transition(from, stack_.back(), animated, true);
@@ -112,17 +115,14 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
   install(to);
   refreshNavigationBar();
   to->viewIfLoaded()->layoutIfNeeded();
-  auto finish = [from, to, onScreen, popping] {
+  // Every push and pop first finishes the one before, so when this runs
+  // `from` is no longer shown; a popped screen is let go here.
+  pushPopEnd_.schedule(animated && onScreen, kTransitionDuration, [from, to, onScreen, popping] {
     if (from && from->isViewLoaded()) from->viewIfLoaded()->removeFromSuperview();
     if (popping) from->setParent(nullptr);
     if (onScreen && from) from->endAppearanceTransition();
     if (onScreen) to->endAppearanceTransition();
-  };
-  if (animated && onScreen) {
-    RunLoop::main().postAfter(kTransitionDuration, finish);
-  } else {
-    finish();
-  }
+  });
 }
 
 }  // namespace platform

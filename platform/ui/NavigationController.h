@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/PendingTransition.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
@@ -25,7 +26,8 @@ class NavigationController : public ViewController {
   // Replaces the stack at once, without appearance calls for the old screens.
   void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers);
   void pushViewController(std::shared_ptr<ViewController> controller, bool animated);
-  // Pops the top screen unless it is the root; returns it.
+  // Pops the top screen unless it is the root; returns it. A push or pop still
+  // under way is finished first, so quick ones in a row keep the stack's views.
   std::shared_ptr<ViewController> popViewController(bool animated);
 
   std::shared_ptr<View> navigationBar() const { return bar_; }
@@ -51,6 +53,7 @@ class NavigationController : public ViewController {
   std::shared_ptr<View> bar_;
   std::shared_ptr<Label> titleLabel_;
   std::shared_ptr<Button> backButton_;
+  PendingTransition pushPopEnd_;
 };
 
 }  // namespace platform

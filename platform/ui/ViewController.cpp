@@ -66,48 +66,43 @@ std::shared_ptr<ViewController> ViewController::presentationHost() {
 
 void ViewController::present(std::shared_ptr<ViewController> controller, bool animated,
                              std::function<void()> completion) {
+  if (!controller) return;
   auto host = presentationHost();
-  if (!controller || host->presented_ || host->transitioning_ || controller->presentingViewController()) return;
+  host->presentationEnd_.finishNow();
+  if (host->presented_ || controller->presentingViewController()) return;
   auto fromView = host->view();
   auto window = fromView->window();
   if (!window) return;
   auto toView = controller->view();
   host->presented_ = controller;
   controller->presenting_ = host;
-  host->transitioning_ = true;
   toView->setFrame(window->bounds());
   toView->setAutoresizingMask(Autoresizing::flexibleWidth | Autoresizing::flexibleHeight);
   host->beginAppearanceTransition(false, animated);
   controller->beginAppearanceTransition(true, animated);
   window->addSubview(toView);
   toView->layoutIfNeeded();
-  auto finish = [host, controller, fromView, completion = std::move(completion)] {
-    fromView->removeFromSuperview();
-    host->transitioning_ = false;
-    host->endAppearanceTransition();
-    controller->endAppearanceTransition();
-    if (completion) completion();
-  };
-  if (animated) {
-    RunLoop::main().postAfter(kTransitionDuration, finish);
-  } else {
-    finish();
-  }
+  host->presentationEnd_.schedule(
+      animated, kTransitionDuration, [host, controller, fromView, completion = std::move(completion)] {
+        fromView->removeFromSuperview();
+        host->endAppearanceTransition();
+        controller->endAppearanceTransition();
+        if (completion) completion();
+      });
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion) {
   auto host = presentationHost();
+  host->presentationEnd_.finishNow();
   if (!host->presented_) {
     if (auto presenting = host->presentingViewController()) presenting->dismiss(animated, std::move(completion));
     return;
   }
-  if (host->transitioning_) return;
   auto target = host->presented_;
   if (target->presented_) target->dismiss(false);
   auto fromView = target->view();
   auto toView = host->view();
   auto window = fromView->window();
-  host->transitioning_ = true;
   target->beginAppearanceTransition(false, animated);
   host->beginAppearanceTransition(true, animated);
   if (window) {
@@ -115,20 +110,17 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
     window->insertSubviewBelow(toView, fromView);
     toView->layoutIfNeeded();
   }
-  auto finish = [host, target, fromView, completion = std::move(completion)] {
-    fromView->removeFromSuperview();
-    host->presented_.reset();
-    target->presenting_.reset();
-    host->transitioning_ = false;
-    target->endAppearanceTransition();
-    host->endAppearanceTransition();
-    if (completion) completion();
-  };
-  if (animated) {
-    RunLoop::main().postAfter(kTransitionDuration, finish);
-  } else {
-    finish();
-  }
+  // The presented screen stays the presented one until the end, so a second
+  // dismissal meanwhile finishes this one and then finds nothing to close.
+  host->presentationEnd_.schedule(animated, kTransitionDuration,
+                                  [host, target, fromView, completion = std::move(completion)] {
+                                    fromView->removeFromSuperview();
+                                    host->presented_.reset();
+                                    target->presenting_.reset();
+                                    target->endAppearanceTransition();
+                                    host->endAppearanceTransition();
+                                    if (completion) completion();
+                                  });
 }
 
 std::optional<Error> ViewController::performSegue(const std::string& identifier, Object* sender) {

@@ -9,6 +9,7 @@
 #include "platform/core/Error.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/InterfaceOrientation.h"
+#include "platform/ui/PendingTransition.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/StoryboardSegue.h"
 
@@ -52,7 +53,8 @@ class ViewController : public Responder {
   const std::string& nibName() const { return nibName_; }
 
   // Shows `controller` over this screen's window, full screen. Refused while
-  // this screen already presents one or is not in a window.
+  // this screen already presents one or is not in a window. A presentation
+  // or dismissal still under way is finished first, here and in dismiss().
   void present(std::shared_ptr<ViewController> controller, bool animated, std::function<void()> completion = {});
   // Closes the screen this one presents; on a presented screen without one of
   // its own, closes itself through its presenting screen.
@@ -115,7 +117,7 @@ class ViewController : public Responder {
   std::string storyboardScene_;
   // Builds the view from the interface file (set by the storyboard for its screens).
   std::function<std::shared_ptr<View>(ViewController&)> viewSource_;
-  bool transitioning_ = false;
+  PendingTransition presentationEnd_;
   std::optional<bool> appearing_;
   bool appearanceAnimated_ = false;
 };

@@ -1,7 +1,11 @@
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +73,17 @@ TEST(DistanceText, KilometresWithTwoDecimals) {
       {1234, "1.23 km"}, {999, "1.00 km"}, {0, "0.00 km"}, {15000, "15.00 km"}, {2000, "2.00 km"}, {9000, "9.00 km"},
   };
   for (const auto& [metres, text] : cases) EXPECT_EQ(app::distanceText(metres), text) << metres;
+  // Whatever the double, the text is C's printf of it, uncut.
+  for (double metres : {1e308, -1e308, 1e66, std::numeric_limits<double>::max(), -0.0, std::nan(""), -std::nan(""),
+                        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::denorm_min()}) {
+    std::vector<char> printed(512);
+    std::snprintf(printed.data(), printed.size(), "%.2f km", metres / 1000.0);
+    EXPECT_EQ(app::distanceText(metres), printed.data()) << metres;
+  }
+  EXPECT_EQ(app::distanceText(-0.0), "-0.00 km");
+  const std::string huge = app::distanceText(1e308);  // 305 digits, ".00", " km"
+  EXPECT_EQ(huge.size(), 311u);
+  EXPECT_EQ(huge.substr(huge.size() - 6), ".00 km");
 }
 
 TEST_F(PlaceLabel, ShowsThePlaceOnTheRoundedPanel) {

@@ -94,6 +94,17 @@ TEST_F(ProgramTest, HeadlessTourWritesItsSnapshotsTheSameEveryTime) {
   EXPECT_EQ(pictures[0], pictures[1]);
 }
 
+TEST_F(ProgramTest, ACategoryLeftAtOnceLeavesTheHomeGridForTheNextTap) {
+  const fs::path tour = folder / "tour.json";
+  std::ofstream(tour) << R"({"steps": [{"wait": 1}, {"tap": {"text": "Cafe"}}, {"tap": {"text": "< Back"}},
+    {"wait": 2}, {"tap": {"text": "Banks"}}, {"wait": 1}, {"snapshot": "banks"}]})";
+  ChildProcess run(program, {"--headless", "--tour", tour.string(), "--out", (folder / "shots").string()},
+                   environment());
+  ASSERT_TRUE(run.started());
+  EXPECT_EQ(run.waitForExit(60.0), 0) << run.allErrors();
+  EXPECT_TRUE(fs::exists(folder / "shots" / "banks.png"));
+}
+
 TEST_F(ProgramTest, ATourStepThatFindsNothingFailsTheRunAndIsNamed) {
   const fs::path tour = folder / "tour.json";
   std::ofstream(tour) << R"({"steps": [{"wait": 0.5}, {"tap": {"identifier": "btnArview"}}, {"snapshot": "never"}]})";

@@ -214,6 +214,23 @@ TEST_F(DebugDisplayTest, TheDebugLabelShowsTheRawHeading) {
   EXPECT_EQ(controller->debugLabel()->text(), "fix dropped");
 }
 
+TEST_F(DebugDisplayTest, TheLabelWrapsAndKeepsToTheBottomAndMadeAgainBothReplaceTheOldOnes) {
+  const auto label = controller->debugLabel();
+  const auto button = controller->debugMapButton();
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(label->numberOfLines(), 0);
+  EXPECT_EQ(label->autoresizingMask(), 15u);  // flexible width and left, right and top margins
+  EXPECT_EQ(button->titleForState(platform::ControlState::normal), "map");
+  controller->addDebugUi();
+  EXPECT_EQ(label->superview(), nullptr);
+  EXPECT_EQ(button->superview(), nullptr);
+  ASSERT_NE(controller->debugLabel(), label);
+  ASSERT_NE(controller->debugMapButton(), button);
+  EXPECT_EQ(controller->debugLabel()->superview(), controller->view());
+  EXPECT_EQ(controller->debugMapButton()->superview(), controller->view());
+}
+
 TEST_F(ARViewTest, WithoutDebugThereIsNoMarkerAndNoLabel) {
   present();
   const std::size_t subviews = controller->view()->subviews().size();

@@ -1,9 +1,14 @@
+#include <cmath>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "platform/capture/CaptureDeviceInput.h"
 #include "platform/capture/CaptureSession.h"
 #include "platform/capture/PictureFile.h"
 #include "platform/capture/SyntheticCamera.h"
+#include "platform/capture/SyntheticScene.h"
+#include "platform/sensors/Device.h"
 #include "tests/capture/TestPictures.h"
 #include "tests/support/ManualTime.h"
 
@@ -48,6 +53,56 @@ TEST_F(SyntheticCameraTest, DeliversTheGeneratedSceneAtItsFrameRateWhileRunning)
   EXPECT_EQ(session->frameCount(), 11u);
   EXPECT_NE(session->latestFrame(), nullptr);
   EXPECT_EQ(loop().pendingTimerCount(), 0u);
+}
+
+TEST(SyntheticPanorama, PansWithTheHeadingAndTiltsWithThePitch) {
+  const platform::SyntheticPanorama panorama(640, 480);
+  const VideoFrame north = panorama.view(0.0, 0.0);
+  EXPECT_EQ(north.pixel(320, 100), platform::syntheticScene(640, 480).pixel(320, 100));
+  // Turned right by 6 degrees: what stood 60 pixels right of a point now stands at it.
+  const VideoFrame turned = panorama.view(6.0, 0.0);
+  const VideoFrame tilted = panorama.view(0.0, 0.1);  // looking up: the scene 69 pixels lower
+  int differs = 0;
+  for (int y = 0; y < 480; y += 7) {
+    for (int x = 0; x < 580; x += 11) {
+      EXPECT_EQ(turned.pixel(x, y), north.pixel(x + 60, y)) << x << ", " << y;
+      differs += turned.pixel(x, y) != north.pixel(x, y) ? 1 : 0;
+    }
+    for (int x = 0; x < 640 && y + 69 < 480; x += 13) {
+      EXPECT_EQ(tilted.pixel(x, y + 69), north.pixel(x, y)) << x << ", " << y;
+    }
+  }
+  EXPECT_GT(differs, 0);
+  // All round, across north, and unharmed by headings and pitches out of range.
+  for (double heading : {360.0, -360.0, 720.0}) {
+    const VideoFrame again = panorama.view(heading, 0.0);
+    EXPECT_EQ(again.pixel(10, 200), north.pixel(10, 200)) << heading;
+    EXPECT_EQ(again.pixel(630, 300), north.pixel(630, 300)) << heading;
+  }
+  const VideoFrame acrossNorth = panorama.view(358.0, 0.0);
+  EXPECT_EQ(acrossNorth.pixel(340, 250), north.pixel(320, 250));
+  for (double odd : {std::nan(""), 1e300}) {
+    EXPECT_EQ(panorama.view(odd, odd).width(), 640);
+  }
+}
+
+TEST_F(SyntheticCameraTest, TheGeneratedSceneFollowsTheDevicesHeading) {
+  SyntheticCamera::Options options;
+  options.device = std::make_shared<platform::Device>();
+  options.device->updateAcceleration({0.0, -1.0, 0.0});
+  auto session = runningSession(SyntheticCamera::create(options));
+  loop().drain();
+  ASSERT_NE(session->latestFrame(), nullptr);
+  const auto before = session->latestFrame();
+  advance(0.1);
+  EXPECT_EQ(session->latestFrame(), before);  // nothing turned: the same picture
+  options.device->updateHeading(platform::Heading{90.0});
+  advance(0.1);
+  const platform::SyntheticPanorama panorama(640, 480);
+  const VideoFrame east = panorama.view(90.0, 0.0);
+  EXPECT_EQ(session->latestFrame()->pixel(200, 150), east.pixel(200, 150));
+  EXPECT_EQ(session->latestFrame()->pixel(500, 400), east.pixel(500, 400));
+  session->stopRunning();
 }
 
 TEST_F(SyntheticCameraTest, ShowsAPictureFileAndFailsToOpenWithoutIt) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/geo/Location.h"
+#include "platform/ui/Label.h"
 #include "tests/maps/MapFixture.h"
 
 namespace {
@@ -87,6 +88,32 @@ TEST_F(MapTapsTest, AnsweringFalseLetsTheMapSelectMoveToAndShowTheWindow) {
   tap({300.0, 600.0});
   EXPECT_EQ(map->selectedMarker(), nullptr);
   EXPECT_EQ(delegate->infoWindow->superview(), nullptr);
+}
+
+TEST_F(MapTapsTest, TouchesOnAPanelOverTheMapAreNotTheMaps) {
+  // A panel with a label in it, standing over a marker, as the app's info window does.
+  auto marker = addMarker(centre, Image::filled(20, 30, platform::Color::redColor()));
+  auto panel = platform::Object::make<platform::View>(Rect{137.5, 290.0, 100.0, 60.0});
+  auto title = platform::Object::make<platform::Label>(Rect{0.0, 0.0, 100.0, 20.0});
+  panel->addSubview(title);
+  map->addSubview(panel);
+  const MapCamera before = map->camera();
+  for (const Point& point : {Point{187.5, 320.0}, Point{187.5, 295.0}}) {  // on the marker; on the label
+    tap(point);
+    doubleTap(point);
+    drag(point, {point.x + 80.0, point.y + 120.0});
+  }
+  advance(1.0);
+  EXPECT_EQ(delegate->events, std::vector<std::string>{});
+  EXPECT_EQ(map->selectedMarker(), nullptr);
+  EXPECT_EQ(map->camera(), before);
+  EXPECT_EQ(panel->superview(), map);
+  // Beside the panel the map still takes the tap.
+  tap({187.5, 360.0});
+  EXPECT_EQ(delegate->events, std::vector<std::string>{"tap at"});
+  panel->removeFromSuperview();
+  tap({187.5, 320.0});
+  EXPECT_EQ(delegate->tapped, marker);
 }
 
 TEST_F(MapTapsTest, AnsweringTrueLeavesTheTapToTheDelegate) {

@@ -91,6 +91,7 @@ class ProbeController : public ar::ARViewController {
     bool operator==(const ReloadCall&) const = default;
   };
 
+  using ar::ARViewController::addDebugUi;
   using ar::ARViewController::applyInterfaceOrientation;
   using ar::ARViewController::ARViewController;
   using ar::ARViewController::displayTimerTick;

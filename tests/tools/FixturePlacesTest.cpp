@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,33 @@ TEST(FixturePlaces, EveryCategoryHasADozenPlacesWithinNineKilometres) {
   }
   ASSERT_EQ(standin::categoryKeys().size(), 12u);
   for (const auto& key : standin::categoryKeys()) EXPECT_GE(near[key], 12) << key;
+}
+
+// Degrees from north, as a compass reads them, from the demo location to `to`.
+double bearingTo(platform::Coordinate to) {
+  const double north = (to.latitude - standin::kDemoLocation.latitude) * 111320.0;
+  const double east = (to.longitude - standin::kDemoLocation.longitude) * 111320.0 *
+                      std::cos(standin::kDemoLocation.latitude * M_PI / 180.0);
+  return std::fmod(std::atan2(east, north) * 180.0 / M_PI + 360.0, 360.0);
+}
+
+TEST(FixturePlaces, EveryCategoryShowsOnTheFirstMapAndStacksInOneDirection) {
+  for (const auto& key : standin::categoryKeys()) {
+    int inStartView = 0;
+    std::vector<double> cluster;  // distances of the places within 6 degrees of north
+    for (const auto& place : standin::fixturePlaces()) {
+      if (place.category != key) continue;
+      const double distance = platform::geodesicDistance(standin::kDemoLocation, place.coordinate);
+      if (distance <= 600.0) ++inStartView;
+      const double bearing = bearingTo(place.coordinate);
+      if (std::min(bearing, 360.0 - bearing) <= 6.0) cluster.push_back(distance);
+    }
+    EXPECT_GE(inStartView, 3) << key;
+    ASSERT_GE(cluster.size(), 5u) << key;
+    std::sort(cluster.begin(), cluster.end());
+    EXPECT_LT(cluster.front(), 500.0) << key;
+    EXPECT_GT(cluster.back(), 4000.0) << key;
+  }
 }
 
 TEST(FixturePlaces, ReferencesAreUniqueFoundAgainAndFullOfCharactersAQueryMustEscape) {

@@ -177,6 +177,110 @@ TEST_F(ViewControllerTest, TheBackButtonPops) {
   EXPECT_EQ(navigation->topViewController(), a);
 }
 
+// A second transition that starts while the first is still animating, after
+// each of these gaps (seconds; the transition takes 0.3).
+constexpr double kQuickGaps[] = {0.0, 0.05, 0.1, 0.2, 0.29, 0.3};
+// B shown over A and left again: each screen's appearance calls come in
+// whole pairs, however soon B is left, and A's last one is appearing.
+const Log kThereAndBack{"B.didLoad",          "A.willDisappear(a)", "B.willAppear(a)", "B.didLayout",
+                        "A.didDisappear(a)",  "B.didAppear(a)",     "B.willDisappear(a)", "A.willAppear(a)",
+                        "A.didLayout",        "B.didDisappear(a)",  "A.didAppear(a)"};
+
+TEST_F(ViewControllerTest, AQuickPopAfterAPushLeavesTheRootShownAndLetsThePoppedScreenGo) {
+  for (double gap : kQuickGaps) {
+    SCOPED_TRACE(gap);
+    auto a = screen("A");
+    auto navigation = Object::make<NavigationController>(a);
+    show(navigation);
+    std::weak_ptr<ViewController> popped;
+    {
+      auto b = screen("B");
+      popped = b;
+      navigation->pushViewController(b, true);
+    }
+    advance(gap);
+    navigation->popViewController(true);
+    advance(ViewController::kTransitionDuration);
+    EXPECT_EQ(navigation->topViewController(), a);
+    EXPECT_EQ(a->view()->superview(), navigation->view());
+    EXPECT_EQ(navigation->view()->subviews().size(), 2u);  // the root's view and the bar
+    EXPECT_TRUE(popped.expired());
+    EXPECT_EQ(log, kThereAndBack);
+    // A later push still works: the stack was left whole.
+    auto c = screen("C");
+    navigation->pushViewController(c, false);
+    EXPECT_EQ(c->view()->superview(), navigation->view());
+    log.clear();
+  }
+}
+
+TEST_F(ViewControllerTest, TwentyQuickPushPopPairsEndOnTheRootWithEveryPoppedScreenGone) {
+  auto a = screen("A");
+  auto navigation = Object::make<NavigationController>(a);
+  show(navigation);
+  std::vector<std::weak_ptr<ViewController>> popped;
+  for (int i = 0; i < 20; ++i) {
+    auto b = screen("B");
+    popped.push_back(b);
+    navigation->pushViewController(std::move(b), true);
+    advance(0.05);
+    navigation->popViewController(true);
+    advance(0.05);
+  }
+  advance(1.0);
+  EXPECT_EQ(navigation->viewControllers(), (std::vector<std::shared_ptr<ViewController>>{a}));
+  EXPECT_EQ(a->view()->superview(), navigation->view());
+  EXPECT_EQ(navigation->view()->subviews().size(), 2u);
+  for (const auto& screen : popped) EXPECT_TRUE(screen.expired());
+}
+
+TEST_F(ViewControllerTest, AQuickDismissAfterAPresentLeavesThePresentingScreenShown) {
+  for (double gap : kQuickGaps) {
+    SCOPED_TRACE(gap);
+    auto a = screen("A");
+    show(a);
+    std::weak_ptr<ViewController> closed;
+    {
+      auto b = screen("B");
+      closed = b;
+      a->present(b, true);
+    }
+    advance(gap);
+    closed.lock()->dismiss(true);
+    advance(ViewController::kTransitionDuration);
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    EXPECT_EQ(a->view()->window(), window);
+    EXPECT_EQ(window->subviews().size(), 1u);
+    EXPECT_TRUE(closed.expired());
+    EXPECT_EQ(log, kThereAndBack);
+    // Presenting again right after a dismissal shows the new screen.
+    auto c = screen("C");
+    a->present(c, true);
+    EXPECT_EQ(a->presentedViewController(), c);
+    advance(ViewController::kTransitionDuration);
+    EXPECT_EQ(a->view()->window(), nullptr);
+    EXPECT_EQ(c->view()->window(), window);
+    a->dismiss(false);
+    log.clear();
+  }
+}
+
+TEST_F(ViewControllerTest, ASecondDismissWhileTheFirstRunsClosesNothingMore) {
+  auto a = screen("A");
+  show(a);
+  auto b = screen("B");
+  a->present(b, false);
+  int completions = 0;
+  b->dismiss(true, [&] { ++completions; });
+  advance(0.1);
+  b->dismiss(true, [&] { ++completions; });
+  EXPECT_EQ(completions, 1);  // the first ended early; the second found nothing to close
+  advance(1.0);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(a->view()->window(), window);
+  EXPECT_EQ(b->view()->window(), nullptr);
+}
+
 TEST_F(ViewControllerTest, AppearanceReachesTheTopScreenOfAPresentedContainer) {
   auto a = screen("A");
   show(a);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <numbers>
+#include <utility>
 
 namespace standin {
 
@@ -13,6 +14,17 @@ namespace {
 constexpr int kPlacesPerCategory = 14;
 constexpr int kPlacesWithinNineKilometres = 12;
 constexpr double kMetresPerDegreeLatitude = 111320.0;
+
+// Nearest places, within the map's start view (zoom 15 shows about 550 m
+// each side of the centre): their distances in metres, before up to 80 m more.
+constexpr double kStartViewDistances[] = {150.0, 280.0, 400.0};
+constexpr int kPlacesInStartView = static_cast<int>(std::size(kStartViewDistances));
+// The cluster: distances in metres (each within 10 % either way), its
+// bearing and how far either side of it a place may stand (degrees).
+constexpr double kClusterDistances[] = {350.0, 700.0, 1200.0, 2000.0, 3300.0, 5200.0};
+constexpr int kPlacesInCluster = static_cast<int>(std::size(kClusterDistances));
+constexpr double kClusterBearing = 0.0;
+constexpr double kClusterSpread = 3.0;
 
 // A small linear congruential generator: the data set must not change
 // between runs or machines.
@@ -110,6 +122,28 @@ nlohmann::json ratingsTotalFor(int index, Sequence& sequence) {
   }
 }
 
+// Where a place lies from kDemoLocation, in metres and radians from north.
+// The first places of a category lie within the map's start view, so the
+// first map shows markers; the next ones stand within 3 degrees of north,
+// from a few hundred metres to several kilometres away, so an
+// AR view facing north stacks their labels by distance; the rest of the
+// twelve spread round up to 8.5 km, and the last two lie beyond 9 km.
+std::pair<double, double> offsetFromDemoLocation(std::size_t categoryIndex, int index, Sequence& sequence) {
+  constexpr double kDegree = std::numbers::pi / 180.0;
+  const double turn = static_cast<double>(categoryIndex) * 29.0;  // degrees: categories differ
+  if (index < kPlacesInStartView) {
+    const double distance = kStartViewDistances[index] + sequence.unit() * 80.0;
+    return {distance, (turn + 120.0 * index + sequence.unit() * 40.0) * kDegree};
+  }
+  if (index < kPlacesInStartView + kPlacesInCluster) {
+    const double distance = kClusterDistances[index - kPlacesInStartView] * (0.9 + sequence.unit() * 0.2);
+    return {distance, (kClusterBearing + (sequence.unit() - 0.5) * 2.0 * kClusterSpread) * kDegree};
+  }
+  const bool far = index >= kPlacesWithinNineKilometres;
+  const double distance = far ? 10000.0 + sequence.unit() * 4000.0 : 150.0 + std::sqrt(sequence.unit()) * 8350.0;
+  return {distance, sequence.unit() * 2.0 * std::numbers::pi};
+}
+
 FixturePlace makePlace(const CategoryNaming& category, std::size_t categoryIndex, int index) {
   Sequence sequence(static_cast<std::uint32_t>(categoryIndex * 100 + static_cast<std::size_t>(index) + 1));
   FixturePlace place;
@@ -118,10 +152,7 @@ FixturePlace makePlace(const CategoryNaming& category, std::size_t categoryIndex
                " " + category.noun;
   if (index >= static_cast<int>(std::size(kNameWords))) place.name += " " + std::to_string(index);
 
-  // Twelve places spread from 150 m to 8.5 km, then two between 10 and 14 km.
-  const bool far = index >= kPlacesWithinNineKilometres;
-  const double distance = far ? 10000.0 + sequence.unit() * 4000.0 : 150.0 + std::sqrt(sequence.unit()) * 8350.0;
-  const double bearing = sequence.unit() * 2.0 * std::numbers::pi;
+  const auto [distance, bearing] = offsetFromDemoLocation(categoryIndex, index, sequence);
   const double north = distance * std::cos(bearing);
   const double east = distance * std::sin(bearing);
   place.coordinate.latitude = kDemoLocation.latitude + north / kMetresPerDegreeLatitude;

@@ -47,7 +47,9 @@ struct FixturePlace {
 const std::vector<std::string>& categoryKeys();
 
 // The fixture data set: fourteen places per category around kDemoLocation,
-// twelve of them within 9 km and two beyond. Generated the same on every run.
+// twelve of them within 9 km and two beyond: of every category three within
+// 600 m, and six in a narrow cluster within 3° of north from about 350 m to
+// 5 km. Generated the same on every run.
 const std::vector<FixturePlace>& fixturePlaces();
 
 // The place whose reference is exactly `reference`, or null.

@@ -11,10 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/places/AppSettings.h"
 #include "app/program/AppDelegate.h"
 #include "app/screens/AnnotationView.h"
-#include "app/screens/AppClasses.h"
 #include "app/screens/DirectionViewController.h"
 #include "app/screens/HomeViewController.h"
 #include "app/screens/InfoView.h"
@@ -22,13 +20,9 @@
 #include "app/screens/ViewController.h"
 #include "ar/ARViewController.h"
 #include "ar/OverlayView.h"
-#include "platform/capture/CaptureDevice.h"
-#include "platform/capture/SyntheticCamera.h"
 #include "platform/core/Console.h"
 #include "platform/maps/MapView.h"
-#include "platform/maps/RouteService.h"
 #include "platform/net/HttpSession.h"
-#include "platform/net/Reachability.h"
 #include "platform/render/HeadlessHost.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sensors/Device.h"
@@ -38,38 +32,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "tests/app/flow/FlowServices.h"
 #include "tests/support/LoopbackHttpServer.h"  // makeTestFolder
 #include "tools/places-standin/FixturePlaces.h"
-#include "tools/places-standin/PlacesStandin.h"
 
 namespace {
 
-constexpr const char* kKey = "flow-test-key-for-the-stand-in-000000000";
-
-// The stand-in (places, photos and routes) for the whole process; the
-// app's settings point at it from the first use on.
-struct Services {
-  Services() : standin(standinOptions()) {
-    started = standin.start().ok();
-    app::Settings settings;
-    settings.placesAPIKey = kKey;
-    settings.placesServiceOrigin = standin.origin();
-    app::AppSettings::install(settings);
-    platform::RouteService::setDefaultOrigin(standin.origin());
-  }
-  static standin::StandinOptions standinOptions() {
-    standin::StandinOptions options;
-    options.apiKey = kKey;
-    return options;
-  }
-  standin::PlacesStandin standin;
-  bool started = false;
-};
-
-Services& services() {
-  static Services running;
-  return running;
-}
+using flow_test::kKey;
+using flow_test::services;
 
 // Bearing from `from` to `to` in degrees, as the AR view reckons it near the demo location.
 double bearing(platform::Coordinate from, platform::Coordinate to) {
@@ -97,21 +67,13 @@ class Flow : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(services().started);
-    platform::Reachability::setProbe([] { return std::optional<bool>(true); });
-    app::registerAppClasses();
+    flow_test::prepareDevice();
     folder = testing_support::makeTestFolder("flow-snapshots");
-    const auto& device = platform::Device::main();
-    device->setLocationServicesEnabled(true);
-    device->setAuthorizationStatus(platform::AuthorizationStatus::authorizedWhenInUse);
-    auto camera = platform::SyntheticCamera::create();
-    platform::CaptureDevice::setDeviceSource(
-        [camera] { return std::optional(platform::CaptureDevice::DeviceList{camera}); });
   }
   void TearDown() override {
     EXPECT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
     for (const auto& line : console.lines()) EXPECT_EQ(line.find(kKey), std::string::npos) << line;
-    platform::CaptureDevice::setDeviceSource(nullptr);
-    platform::Reachability::setProbe({});
+    flow_test::releaseDevice();
   }
 
   // Lets the requests in flight finish, then runs what they handed over.
@@ -170,11 +132,20 @@ TEST_F(Flow, FromTheHomeGridThroughMarkersAndARLabelsToTheDetailScreens) {
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(mapScreen->places.size(), expected.size());
   EXPECT_EQ(map->markers().size(), expected.size());
+  // The first map already shows the nearest cafes.
+  int shown = 0;
+  for (const auto& marker : map->markers()) {
+    shown += map->bounds().contains(map->projection().pointForCoordinate(marker->position())) ? 1 : 0;
+  }
+  EXPECT_GE(shown, 3);
   snapshot("02-map-at-the-fix");
-  // The user pinches out until the cafes around show.
-  map->zoomGesture(-3.0, {map->bounds().midX(), map->bounds().midY()});
+  // The user pinches out to see the cafes farther away, then back in.
+  const platform::Point centre{map->bounds().midX(), map->bounds().midY()};
+  map->zoomGesture(-3.0, centre);
   host.advance(0.5);
   snapshot("03-map-markers");
+  map->zoomGesture(3.0, centre);
+  host.advance(0.5);
 
   // Tap the nearest cafe's marker: its info window.
   std::size_t nearest = 0;

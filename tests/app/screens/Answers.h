@@ -76,7 +76,10 @@ struct ServiceAnswers {
     if (startsWith(target, "/maps/api/place/photo")) {
       const auto at = target.find("photoreference=");
       const auto end = target.find('&', at);
-      return {200, standin::photoJpeg(target.substr(at + 15, end - at - 15), 120), "image/jpeg"};
+      const std::string reference = target.substr(at + 15, end - at - 15);
+      // As the service does, an empty reference is a bad request.
+      if (reference.empty()) return {400, "", "text/plain"};
+      return {200, standin::photoJpeg(reference, 120), "image/jpeg"};
     }
     if (startsWith(target, "/route/v1/driving/") && (!route.empty() || routeStatus != 200)) {
       return {routeStatus, route};

@@ -160,6 +160,22 @@ TEST_F(DirectionScreenTest, TheDetailsAskedForFirstFillPhoneAndWebsiteThenTheRou
   EXPECT_EQ(line.path()->coordinates(), kRoute);
 }
 
+TEST_F(DirectionScreenTest, TheDetailsAnswerIsReadOnTheHttpThreadButWrittenOnTheMainLoop) {
+  const auto place = cafe();
+  const auto detail = open(place);
+  const std::string phoneLine = textOf(detail->customInfoWindow->lblPhoneNumber);
+  const std::string websiteLine = textOf(detail->customInfoWindow->lblWebsite);
+  // Both answers are in; the place and the panel change only when the main loop runs.
+  ASSERT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+  EXPECT_EQ(place->phoneNumber, "");
+  EXPECT_EQ(place->website, "");
+  EXPECT_EQ(textOf(detail->customInfoWindow->lblPhoneNumber), phoneLine);
+  EXPECT_EQ(textOf(detail->customInfoWindow->lblWebsite), websiteLine);
+  loop().drain();
+  EXPECT_EQ(place->phoneNumber, "020 7946 0000");
+  EXPECT_EQ(textOf(detail->customInfoWindow->lblWebsite), "Website: https://cafe.test/");
+}
+
 TEST_F(DirectionScreenTest, TheDetailsAnswerChangesOnlyWhatItHoldsAsText) {
   struct Case {
     const char* name;
@@ -234,6 +250,20 @@ TEST_F(DirectionScreenTest, ARouteErrorIsOneConsoleLineAndNoLine) {
   EXPECT_EQ(linesStartingWith("The route service"),
             std::vector<std::string>{"The route service answered with HTTP status 503."});
   EXPECT_TRUE(map->polylines().empty());
+}
+
+TEST_F(DirectionScreenTest, ARouteAnswerWithoutARouteDrawsAndLogsNothing) {
+  for (const std::string& answer : {screens_test::routeAnswer({}), std::string(R"({"code":"NoRoute","routes":[]})")}) {
+    SCOPED_TRACE(answer);
+    answers.route = answer;
+    open(cafe());
+    settle();
+    EXPECT_TRUE(map->polylines().empty());
+    // The details answer's size is the only line.
+    ASSERT_EQ(console.lines().size(), 1u) << ::testing::PrintToString(console.lines());
+    EXPECT_EQ(console.lines()[0], std::to_string(answers.details.size()) + " bytes");
+    console.clear();
+  }
 }
 
 TEST_F(DirectionScreenTest, AnswersThatComeAfterTheUserLeftStillReachThatScreensMap) {

@@ -204,6 +204,20 @@ TEST_F(MapScreenTest, FoundPlacesArriveInOrderEachWithAMarkerCarryingTheCategory
   }
 }
 
+TEST_F(MapScreenTest, TheAnswerIsReadOnTheHttpThreadButPlacesAndMarkersComeOnTheMainLoop) {
+  ServiceAnswers answers;
+  answers.nearby = screens_test::nearbyAnswer({{"First", {51.511, -0.134}}, {"Second", {51.512, -0.135}}});
+  screens_test::ScreenService::shared().answerWith(answers);
+  screen->locationManagerDidUpdateLocations(*screen->locationManager, {fixWithAccuracy(10.0)});
+  // The answer has been read on the session's thread; nothing of it is on the screen yet.
+  ASSERT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+  EXPECT_TRUE(screen->places.empty());
+  EXPECT_TRUE(map->markers().empty());
+  loop().drain();
+  EXPECT_EQ(screen->places.size(), 2u);
+  EXPECT_EQ(map->markers().size(), 2u);
+}
+
 TEST_F(MapScreenTest, TheSearchAnswerLetsGoOfTheScreenOnTheMainLoop) {
   const std::weak_ptr<app::ViewController> watch = screen;
   searchFinds({{"Only", {51.511, -0.134}}});
@@ -266,7 +280,15 @@ TEST_F(MapScreenTest, AMarkerTapFillsTheWindowAndPutsIt100PointsAboveTheMarker) 
     EXPECT_EQ(info.ratingView.lock()->displayMode(), 2);
     EXPECT_TRUE(map->isMyLocationEnabled());
   }
-  // The second place has no photo: the placeholder alone.
+  // The second place has no photo: its photo address carries an empty
+  // reference, which the loader asks for and the service refuses, so once
+  // every request has ended the placeholder is still there.
+  settle();
+  int emptyReferences = 0;
+  for (const auto& target : screens_test::ScreenService::shared().targets()) {
+    emptyReferences += target.rfind("/maps/api/place/photo?maxwidth=400&photoreference=&", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(emptyReferences, 1);
   EXPECT_TRUE(isImageNamed(screen->customInfoWindow->imagePlace.lock()->image(), "Placeholder"));
 }
 
