@@ -9,7 +9,7 @@ set(PF_LAYERS
   "platform/geo:platform/core"
   "platform/ui:platform/core platform/json"
   "platform/sensors:platform/core platform/json platform/geo"
-  "platform/capture:platform/core platform/json platform/ui"
+  "platform/capture:platform/core platform/json platform/ui platform/sensors"
   "platform/net:platform/core platform/json platform/ui"
   "platform/widgets:platform/core platform/ui"
   "platform/render:platform/core platform/json platform/geo platform/ui platform/sensors platform/net"
