@@ -1,11 +1,10 @@
 #include "app/places/ServiceAddress.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "platform/net/Url.h"
+#include "platform/net/UrlParts.h"
 
 namespace app {
 
@@ -70,11 +69,7 @@ std::string withTileNumbers(const std::string& text) {
 }  // namespace
 
 bool ServiceAddress::isLoopbackHost(std::string_view host) {
-  std::string lower(host);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (lower == "localhost" || lower == "[::1]") return true;
-  in_addr address{};
-  return inet_pton(AF_INET, lower.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+  return platform::isLoopbackHost(host);
 }
 
 platform::Result<std::string> ServiceAddress::origin(std::string text) {

@@ -1,12 +1,14 @@
 #include "app/places/Settings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "app/places/ServiceAddress.h"
+#include "platform/core/BoundedFile.h"
+#include "platform/core/PrintableText.h"
 #include "platform/core/ResourceBundle.h"
 #include "platform/json/JsonSerialization.h"
 
@@ -19,6 +21,7 @@ constexpr const char* kOriginName = "placesServiceOrigin";
 constexpr const char* kTileTemplateName = "mapTileTemplate";
 constexpr const char* kTileAttributionName = "mapTileAttribution";
 constexpr const char* kRouteOriginName = "routeServiceOrigin";
+constexpr const char* kTileCacheName = "mapTileCacheMegabytes";
 
 platform::Error problem(const std::filesystem::path& file, const std::string& what) {
   return platform::Error{
@@ -33,13 +36,31 @@ bool isKeyCharacter(char c) {
 
 // The settings a file may hold; anything else is a mistake worth naming.
 constexpr const char* kKnownNames[] = {kKeyName, kOriginName, kTileTemplateName, kTileAttributionName,
-                                       kRouteOriginName};
+                                       kRouteOriginName, kTileCacheName};
 
-// The name of a setting nobody knows, unless it could be a key put in the
-// wrong place: that one is never shown.
-std::string unknownSetting(const std::string& name) {
-  if (Settings::isWellFormedKey(name)) return "holds an unknown setting (its name has the form of a key)";
-  return "holds an unknown setting \"" + name + "\"";
+// Setting names are short words; a longer run of key characters in a name
+// could be a key, or part of one, put in the wrong place.
+constexpr std::size_t kLongestNameRun = 24;
+// A name sharing this many characters in a row with the file's key holds part of it.
+constexpr std::size_t kSharedKeyRun = 8;
+
+bool mayHoldKey(const std::string& name, const std::string& key) {
+  std::size_t run = 0;
+  for (const char c : name) {
+    run = isKeyCharacter(c) ? run + 1 : 0;
+    if (run > kLongestNameRun) return true;
+  }
+  for (std::size_t at = 0; key.size() >= kSharedKeyRun && at + kSharedKeyRun <= key.size(); ++at) {
+    if (name.find(std::string_view(key).substr(at, kSharedKeyRun)) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The name of a setting nobody knows, unless it could hold the key (or part
+// of it): that one is never shown. Control characters are shown as escapes.
+std::string unknownSetting(const std::string& name, const std::string& key) {
+  if (mayHoldKey(name, key)) return "holds an unknown setting (its name is not shown: it may hold the key)";
+  return "holds an unknown setting \"" + platform::printableText(name) + "\"";
 }
 
 // The address under `name`, checked by `check`; absent when the file has none.
@@ -72,25 +93,21 @@ bool Settings::isWellFormedKey(std::string_view key) {
 }
 
 platform::Result<Settings> Settings::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return problem(file, "cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
+  const auto text = platform::readBoundedFile(file);
+  if (!text) return problem(file, text.error().description());
 
   // Only the fault's position is given: text around it may be the key.
-  auto parsed = platform::parseJson(text.str());
-  if (!parsed) {
-    const auto& info = parsed.error().userInfo;
-    const auto byte = info.find("byte");
-    return problem(file, byte != info.end() ? "is not valid JSON (at byte " + byte->second + ")"
-                                            : "is not valid JSON (nested too deeply)");
-  }
+  auto parsed = platform::parseJson(text.value());
+  if (!parsed) return problem(file, "is " + platform::jsonProblem(parsed.error()));
   const nlohmann::json json = std::move(parsed).value();
   if (!json.is_object()) return problem(file, "must hold a JSON object");
 
+  // The key as the file gives it, well formed or not, so that no part of it is shown.
+  const auto given = json.find(kKeyName);
+  const std::string givenKey = given != json.end() && given->is_string() ? given->get<std::string>() : std::string{};
   for (const auto& item : json.items()) {
     if (std::find(std::begin(kKnownNames), std::end(kKnownNames), item.key()) == std::end(kKnownNames)) {
-      return problem(file, unknownSetting(item.key()));
+      return problem(file, unknownSetting(item.key(), givenKey));
     }
   }
 
@@ -120,6 +137,14 @@ platform::Result<Settings> Settings::load(const std::filesystem::path& file) {
   const auto route = address(file, json, kRouteOriginName, ServiceAddress::origin);
   if (!route) return route.error();
   if (route.value()) settings.routeServiceOrigin = *route.value();
+
+  if (const auto megabytes = json.find(kTileCacheName); megabytes != json.end()) {
+    if (!megabytes->is_number_integer() || megabytes->get<std::int64_t>() < 1 ||
+        megabytes->get<std::int64_t>() > kMaximumTileCacheMegabytes) {
+      return problem(file, "\"mapTileCacheMegabytes\" must be a whole number from 1 to 65536");
+    }
+    settings.mapTileCacheMegabytes = static_cast<int>(megabytes->get<std::int64_t>());
+  }
   return settings;
 }
 

@@ -17,7 +17,8 @@ namespace app {
 //    "placesServiceOrigin": "https://host[:port]",
 //    "mapTileTemplate": "https://host[:port]/tiles/{z}/{x}/{y}.png",   (optional)
 //    "mapTileAttribution": "text shown with the map",                  (optional)
-//    "routeServiceOrigin": "https://host[:port]"}                      (optional)
+//    "routeServiceOrigin": "https://host[:port]",                      (optional)
+//    "mapTileCacheMegabytes": 256}                                      (optional, 1 to 65536)
 // The optional ones default to the local stand-in service. Plain http is
 // taken only for this machine's own addresses. Any other key is an error.
 // Error texts name the file and the problem and never show the key.
@@ -29,12 +30,16 @@ struct Settings {
   static constexpr const char* kDefaultTileTemplate = "http://127.0.0.1:8765/tiles/{z}/{x}/{y}.png";
   static constexpr const char* kDefaultTileAttribution = "Map: local stand-in";
   static constexpr std::size_t kKeyLength = 39;
+  static constexpr int kDefaultTileCacheMegabytes = 256;
+  static constexpr int kMaximumTileCacheMegabytes = 65536;
 
   std::string placesAPIKey;
   std::string placesServiceOrigin = kDefaultOrigin;    // scheme, host and port; no trailing slash
   std::string mapTileTemplate = kDefaultTileTemplate;  // {z}, {x} and {y} stand for a tile's zoom and numbers
   std::string mapTileAttribution = kDefaultTileAttribution;
   std::string routeServiceOrigin = kDefaultOrigin;  // scheme, host and port; no trailing slash
+  // Bound of the map tiles kept on disk, in MiB.
+  int mapTileCacheMegabytes = kDefaultTileCacheMegabytes;
 
   // Base of the places requests: the origin followed by "/maps/api/place/".
   std::string apiURL() const;

@@ -1,6 +1,8 @@
 #include "app/program/ApplicationMain.h"
 
-#include <fstream>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -13,7 +15,10 @@
 #include "app/screens/ARDebugOption.h"
 #include "app/screens/AppClasses.h"
 #include "ar/InterfaceClasses.h"
+#include "platform/core/BoundedFile.h"
+#include "platform/core/PrintableText.h"
 #include "platform/core/ResourceBundle.h"
+#include "platform/ui/Image.h"
 
 namespace app {
 
@@ -22,16 +27,40 @@ namespace {
 constexpr const char* kDefaultScenario = "default-scenario";
 constexpr const char* kDefaultTour = "default-tour";
 constexpr const char* kDefaultOut = "snapshots";
+// A camera picture file is a photo, not an archive; its pixels have Image's budget.
+constexpr std::size_t kMaximumPictureBytes = 64u * 1024u * 1024u;
+
+// Every line of standard error: file names and settings come from outside,
+// so their control characters are shown, not sent to the terminal.
+void errorLine(const std::string& text) {
+  std::cerr << "placefinder: " << platform::printableText(text) << std::endl;
+}
 
 int usageFault(const std::string& problem) {
-  std::cerr << "placefinder: " << problem << std::endl;
+  errorLine(problem);
   return CommandLine::kUsageStatus;
 }
 
-bool readable(const std::filesystem::path& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return false;
-  return std::ifstream(path, std::ios::binary).good();
+// Why the file cannot serve as input ("is not a regular file"), absent
+// when it can: every file is read through the one bounded reader, so a
+// device, a FIFO or a huge file is refused here, before anything starts.
+std::optional<std::string> inputProblem(const std::filesystem::path& path) {
+  const auto content = platform::readBoundedFile(path);
+  if (!content) return content.error().description();
+  return std::nullopt;
+}
+
+// The camera picture is read and its header looked at now, so a file that
+// is no picture ends the start with one line instead of a camera that never
+// shows anything.
+std::optional<std::string> pictureProblem(const std::filesystem::path& path) {
+  const auto content = platform::readBoundedFile(path, kMaximumPictureBytes);
+  if (!content) return content.error().description();
+  const std::string& bytes = content.value();
+  const auto size =
+      platform::Image::headerSize(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  if (!size) return std::string("is no PNG or JPEG picture");
+  return std::nullopt;
 }
 
 // The file named on the command line, else the resources' one; absent (with
@@ -40,9 +69,9 @@ std::optional<std::filesystem::path> inputFile(const std::optional<std::filesyst
                                                const std::string& what) {
   const auto path = given ? given : platform::ResourceBundle::main().pathForResource(resource, "json");
   if (!path) {
-    std::cerr << "placefinder: the resources hold no " << resource << ".json" << std::endl;
-  } else if (!readable(*path)) {
-    std::cerr << "placefinder: cannot read the " << what << " file " << path->string() << std::endl;
+    errorLine(std::string("the resources hold no ") + resource + ".json");
+  } else if (const auto problem = inputProblem(*path)) {
+    errorLine("the " + what + " file " + path->string() + " " + *problem);
   } else {
     return path;
   }
@@ -68,10 +97,13 @@ int applicationMain(int argc, char** argv) {
 
   const auto settingsFile =
       commandLine.settings ? commandLine.settings : SettingsLocation::userFile(SettingsLocation::fromProcess());
-  if (settingsFile && !readable(*settingsFile))
-    return usageFault("cannot read the settings file " + settingsFile->string());
-  if (commandLine.picture && !readable(*commandLine.picture)) {
-    return usageFault("cannot read the camera picture " + commandLine.picture->string());
+  if (settingsFile) {
+    if (const auto problem = inputProblem(*settingsFile))
+      return usageFault("the settings file " + settingsFile->string() + " " + *problem);
+  }
+  if (commandLine.picture) {
+    if (const auto problem = pictureProblem(*commandLine.picture))
+      return usageFault("the camera picture " + commandLine.picture->string() + " " + *problem);
   }
   ProgramRun run{commandLine, {}, {}, {}};
   const auto scenario = inputFile(commandLine.scenario, kDefaultScenario, "scenario");
@@ -91,7 +123,7 @@ int applicationMain(int argc, char** argv) {
 
   auto settings = loadSettings(settingsFile);
   if (!settings) {
-    std::cerr << "placefinder: " << settings.error().description() << std::endl;
+    errorLine(settings.error().description());
     return 1;
   }
   AppSettings::install(std::move(settings).value());

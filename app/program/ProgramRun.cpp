@@ -12,6 +12,7 @@
 #include "platform/render/HeadlessHost.h"
 #include "platform/render/Tour.h"
 #include "platform/render/TourRunner.h"
+#include "platform/core/PrintableText.h"
 #include "platform/render/WindowHost.h"
 
 namespace app {
@@ -22,7 +23,7 @@ namespace {
 constexpr double kShutdownSeconds = 5.0;
 
 int fail(const std::string& problem) {
-  std::cerr << "placefinder: " << problem << std::endl;
+  std::cerr << "placefinder: " << platform::printableText(problem) << std::endl;
   return 1;
 }
 
@@ -81,7 +82,7 @@ int ProgramRun::headless() const {
     } else {
       platform::TourRunner runner(host, {out});
       const auto failed = runner.run(loaded.value());
-      for (const auto& snapshot : runner.snapshots()) std::cout << "placefinder: wrote " << snapshot.string() << "\n";
+      for (const auto& snapshot : runner.snapshots()) std::cout << "placefinder: wrote " << platform::printableText(snapshot.string()) << "\n";
       if (failed) status = fail("tour " + tour.string() + ": " + failed->description());
     }
     device.value().reset();

@@ -16,7 +16,9 @@ namespace {
 void installTileSource(const Settings& settings, bool headless) {
   const std::filesystem::path cache =
       headless ? std::filesystem::path{} : platform::defaultTileCacheFolder().value_or(std::filesystem::path{});
-  auto source = platform::HttpTileSource::make(settings.mapTileTemplate, settings.mapTileAttribution, cache);
+  platform::HttpTileSource::Options options;
+  options.diskBytes = static_cast<std::size_t>(settings.mapTileCacheMegabytes) * 1024u * 1024u;
+  auto source = platform::HttpTileSource::make(settings.mapTileTemplate, settings.mapTileAttribution, cache, options);
   if (!source) {
     // The map still shows its graticule and markers.
     platform::Console::line("Map tiles: " + source.error().description());

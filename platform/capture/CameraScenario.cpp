@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/capture/CaptureDevice.h"
+#include "platform/core/BoundedFile.h"
 #include "platform/capture/SyntheticCamera.h"
 #include "platform/capture/V4l2Camera.h"
 #include "platform/json/JsonSerialization.h"
@@ -52,11 +53,9 @@ Result<CameraScenario> CameraScenario::parse(std::string_view json, const std::f
 }
 
 Result<CameraScenario> CameraScenario::load(const std::filesystem::path& path, Kind defaultKind) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return scenarioError("cannot read the scenario file " + path.filename().string());
-  std::ostringstream text;
-  text << file.rdbuf();
-  auto scenario = parse(text.str(), path.parent_path(), defaultKind);
+  const auto text = readBoundedFile(path);
+  if (!text) return scenarioError("the scenario file " + path.filename().string() + " " + text.error().description());
+  auto scenario = parse(text.value(), path.parent_path(), defaultKind);
   if (!scenario) return scenarioError(path.filename().string() + ": " + scenario.error().description());
   return scenario;
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/core/PrintableText.h"
+
 namespace platform {
 
 namespace {
@@ -13,10 +15,12 @@ std::mutex& consoleMutex() {
 ConsoleCapture* activeCapture = nullptr;  // guarded by consoleMutex()
 }  // namespace
 
-void Console::line(std::string_view text) {
+void Console::line(std::string_view raw) {
+  // One line, whatever a peer's or a file's text held.
+  const std::string text = printableText(raw);
   std::lock_guard lock(consoleMutex());
   if (activeCapture != nullptr) {
-    activeCapture->lines_.emplace_back(text);
+    activeCapture->lines_.push_back(text);
     return;
   }
   std::fwrite(text.data(), 1, text.size(), stdout);

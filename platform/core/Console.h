@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// The program's console: one line of text per call to standard output.
-// Lines written from several threads never interleave.
+// The program's console: one line of text per call to standard output, its
+// control characters escaped (printableText). Lines written from several
+// threads never interleave.
 class Console {
  public:
   static void line(std::string_view text);

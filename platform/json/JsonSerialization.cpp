@@ -73,6 +73,12 @@ Result<nlohmann::json> parseJson(std::string_view data) {
   return value;
 }
 
+std::string jsonProblem(const Error& error) {
+  const auto byte = error.userInfo.find("byte");
+  if (byte == error.userInfo.end()) return "nested too deeply";
+  return "not valid JSON (at byte " + byte->second + ")";
+}
+
 std::string jsonText(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

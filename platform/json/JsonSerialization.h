@@ -25,6 +25,10 @@ inline constexpr std::size_t kMaxJsonDepth = 256;
 // fault its user info gives the byte offset under "byte".
 Result<nlohmann::json> parseJson(std::string_view data);
 
+// What is wrong, for a message about a file or an answer that parseJson()
+// refused: "nested too deeply" or "not valid JSON (at byte N)".
+std::string jsonProblem(const Error& error);
+
 // One-line text of `value`. Strings that are not valid UTF-8 are written with
 // replacement characters instead of failing.
 std::string jsonText(const nlohmann::json& value);

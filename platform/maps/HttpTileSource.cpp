@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <span>
 
 #include "platform/core/RunLoop.h"
@@ -23,10 +24,17 @@ constexpr int kWorkerThreads = 2;
 // would crowd every other tile out of the memory cache.
 constexpr int kLargestTileSide = 1024;
 
+// The header is read first: a larger picture is refused before any pixel
+// of it is decoded.
 ImageRef decoded(const std::string& body) {
-  auto image = Image::fromBytes(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
-  if (image && (image->pixelWidth() > kLargestTileSide || image->pixelHeight() > kLargestTileSide)) return nullptr;
-  return image;
+  Image::DecodeOptions options;
+  options.maximumSide = kLargestTileSide;
+  options.maximumPixels = static_cast<std::size_t>(kLargestTileSide) * kLargestTileSide;
+  try {
+    return Image::fromBytes(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()), options);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }
 
 }  // namespace
@@ -67,7 +75,9 @@ HttpTileSource::HttpTileSource(TileUrlTemplate urlTemplate, std::string attribut
       workers_(std::make_unique<TileWorkQueue>(kWorkerThreads)),
       memory_(options_.memoryBytes) {
   options_.concurrentLoads = std::max(1, options_.concurrentLoads);
-  if (!cacheFolder.empty()) shared_->disk.emplace(std::move(cacheFolder), options_.session.maximumBodyBytes);
+  if (!cacheFolder.empty()) {
+    shared_->disk.emplace(std::move(cacheFolder), options_.session.maximumBodyBytes, options_.diskBytes);
+  }
   for (int i = 0; i < options_.concurrentLoads; ++i) shared_->sessions.push_back(HttpSession::make(options_.session));
   slotBusy_.assign(static_cast<std::size_t>(options_.concurrentLoads), false);
   slotShowedImage_.assign(slotBusy_.size(), false);
@@ -133,16 +143,38 @@ void HttpTileSource::load(int slot, const TileKey& key) {
       if (auto self = weakSelf.lock()) self->landed(outcome);
     });
   };
-  auto fetch = [shared = shared_, slot, key, requestTime, report] {
+  // `stored`: the disk's stale entry, whose validators make the request
+  // conditional; a 304 answer makes it fresh again without a new body.
+  auto fetch = [shared = shared_, slot, key, requestTime, report](std::optional<TileDiskCache::Entry> stored) {
+    HttpSession::Headers headers;
+    if (stored && !stored->etag.empty()) headers.emplace_back("If-None-Match", stored->etag);
+    if (stored && !stored->lastModified.empty()) headers.emplace_back("If-Modified-Since", stored->lastModified);
     shared->sessions[static_cast<std::size_t>(slot)]->get(
-        shared->urlTemplate.url(key),
-        [shared, slot, key, requestTime, report](std::optional<std::string> body, std::optional<HttpResponse> response,
-                                                 std::optional<Error>) {
+        shared->urlTemplate.url(key), std::move(headers),
+        [shared, slot, key, requestTime, report, stored = std::move(stored)](
+            std::optional<std::string> body, std::optional<HttpResponse> response, std::optional<Error>) {
+          if (response && response->statusCode == 304 && stored && shared->disk) {
+            // A 304 without a lifetime of its own renews the stored one.
+            const bool saysLifetime = response->header("cache-control") || response->header("expires");
+            const CachePolicy policy = CachePolicy::of(*response, requestTime);
+            TileDiskCache::Entry renewed = *stored;
+            renewed.lifetime = saysLifetime ? policy.freshSeconds : stored->lifetime;
+            renewed.expires = requestTime + renewed.lifetime;
+            if (auto etag = response->header("etag")) renewed.etag = *etag;
+            if (auto modified = response->header("last-modified")) renewed.lastModified = *modified;
+            if (policy.storable) shared->disk->write(key, renewed);
+            report({key, slot, nullptr, true});  // the stored picture already shows
+            return;
+          }
           ImageRef image;
           if (body && response && response->statusCode == 200) image = decoded(*body);
           if (image && shared->disk) {
             const CachePolicy policy = CachePolicy::of(*response, requestTime);
-            if (policy.storable) shared->disk->write(key, *body, requestTime + policy.freshSeconds);
+            if (policy.storable) {
+              shared->disk->write(key, TileDiskCache::Entry{std::move(*body), requestTime + policy.freshSeconds,
+                                                            policy.freshSeconds, response->header("etag").value_or(""),
+                                                            response->header("last-modified").value_or("")});
+            }
           }
           report({key, slot, std::move(image), true});
         });
@@ -150,7 +182,7 @@ void HttpTileSource::load(int slot, const TileKey& key) {
   // Without a disk the request is queued here, so that it counts as in
   // flight (HttpSession::waitUntilIdle) from the moment the tile is asked for.
   if (!shared_->disk) {
-    fetch();
+    fetch(std::nullopt);
     return;
   }
   workers_->post([shared = shared_, key, slot, requestTime, report, fetch] {
@@ -159,9 +191,11 @@ void HttpTileSource::load(int slot, const TileKey& key) {
         const bool fresh = requestTime < entry->expires;
         report({key, slot, std::move(image), fresh});
         if (fresh) return;
+        fetch(std::move(entry));
+        return;
       }
     }
-    fetch();
+    fetch(std::nullopt);
   });
 }
 

@@ -25,10 +25,12 @@ class TileDiskCache;
 class TileWorkQueue;
 
 // Tiles fetched over HTTP(S) from a tile server named by a URL template, kept
-// in a memory cache (LRU by bytes) and, when a folder is given, on disk as
-// long as the server's Cache-Control / Expires allow ("no-store" tiles stay
-// in memory only). A tile read from disk after its expiry is shown at once
-// and fetched again; a tile in memory stays until it is evicted. Loads run on
+// in a memory cache (LRU by bytes) and, when a folder is given, on disk
+// (bound by bytes, LRU) as long as the server's Cache-Control / Expires allow
+// ("no-store" tiles stay in memory only). A tile read from disk after its
+// expiry is shown at once and asked for again with its validators
+// (If-None-Match / If-Modified-Since); a 304 answer keeps the stored tile,
+// fresh again. A tile in memory stays until it is evicted. Loads run on
 // background threads, at most `concurrentLoads` at a time, newest asks
 // first; a tile that cannot be had (server down, error status, a body that
 // is no picture) stays null and is asked for again only after a back-off.
@@ -41,6 +43,8 @@ class HttpTileSource : public TileSource, public std::enable_shared_from_this<Ht
 
   struct Options {
     std::size_t memoryBytes = 64u * 1024u * 1024u;
+    // Bound of the disk cache; the least recently used tiles go beyond it.
+    std::size_t diskBytes = 256u * 1024u * 1024u;
     int concurrentLoads = 4;
     // Times of expiry and back-off; null reads the main run loop's clock.
     std::shared_ptr<Clock> clock;

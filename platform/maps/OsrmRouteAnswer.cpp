@@ -24,18 +24,26 @@ Error routeError(RouteErrorCode code, std::string description) {
 }
 
 Result<RouteResponse> routesFromOsrmAnswer(long statusCode, std::string_view body) {
+  // The code is read whatever the status: OSRM answers "NoRoute" with 400.
+  auto parsed = parseJson(body);
+  const bool isObject = parsed && parsed.value().is_object();
+  std::string codeText;
+  if (isObject) {
+    const auto code = parsed.value().find("code");
+    if (code != parsed.value().end() && code->is_string()) codeText = code->get<std::string>();
+  }
+  if (codeText == "NoRoute") return RouteResponse{};
   if (statusCode != 200) {
     return routeError(RouteErrorCode::badStatus,
                       "The route service answered with HTTP status " + std::to_string(statusCode) + ".");
   }
-  auto parsed = parseJson(body);
-  if (!parsed || !parsed.value().is_object()) {
-    return routeError(RouteErrorCode::notJson, "The route service's answer is not a JSON object.");
+  if (!parsed) {
+    const bool tooDeep = !parsed.error().userInfo.contains("byte");
+    return routeError(RouteErrorCode::notJson, tooDeep ? "The route service's answer is nested too deeply."
+                                                       : "The route service's answer is not valid JSON.");
   }
+  if (!isObject) return routeError(RouteErrorCode::notJson, "The route service's answer is not a JSON object.");
   const nlohmann::json& answer = parsed.value();
-  const auto code = answer.find("code");
-  const std::string codeText = code != answer.end() && code->is_string() ? code->get<std::string>() : std::string();
-  if (codeText == "NoRoute") return RouteResponse{};
   if (codeText != "Ok") {
     return routeError(RouteErrorCode::serviceCode, isPlainWord(codeText)
                                                        ? "The route service could not give a route (" + codeText + ")."

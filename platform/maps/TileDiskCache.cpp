@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <system_error>
+#include <vector>
+
+#include "platform/core/BoundedFile.h"
 
 namespace platform {
 
@@ -15,16 +19,42 @@ namespace fs = std::filesystem;
 namespace {
 
 // Entry layout: these lines, then exactly `length` bytes of body.
-//   placefinder-tile 1
+//   placefinder-tile 2
 //   expires <seconds since 1970>
+//   lifetime <seconds it was fresh for when stored>
+//   etag <the ETag as sent, possibly empty>
+//   modified <the Last-Modified date as sent, possibly empty>
 //   length <bytes>
-constexpr std::string_view kMagic = "placefinder-tile 1\n";
-constexpr std::size_t kMaximumHeaderBytes = 128;
+// Entries of the first layout (no validators) read as missing.
+constexpr std::string_view kMagic = "placefinder-tile 2\n";
+constexpr std::size_t kMaximumValidatorBytes = 256;
+constexpr std::size_t kMaximumHeaderBytes = 128 + 2 * kMaximumValidatorBytes;
 
-std::string header(double expires, std::size_t length) {
+// A validator goes on one line of the header; one that cannot is dropped.
+std::string validator(const std::string& text) {
+  if (text.size() > kMaximumValidatorBytes || text.find_first_of("\r\n") != std::string::npos) return {};
+  return text;
+}
+
+std::string header(const TileDiskCache::Entry& entry) {
   char number[64];
-  const auto end = std::to_chars(number, number + sizeof(number), expires).ptr;
-  return std::string(kMagic) + "expires " + std::string(number, end) + "\nlength " + std::to_string(length) + "\n";
+  const auto end = std::to_chars(number, number + sizeof(number), entry.expires).ptr;
+  char lifetime[64];
+  const auto lifetimeEnd = std::to_chars(lifetime, lifetime + sizeof(lifetime), entry.lifetime).ptr;
+  return std::string(kMagic) + "expires " + std::string(number, end) + "\nlifetime " +
+         std::string(lifetime, lifetimeEnd) + "\netag " + validator(entry.etag) +
+         "\nmodified " + validator(entry.lastModified) + "\nlength " + std::to_string(entry.body.size()) + "\n";
+}
+
+// The text of "<name> <text>\n" at the start of `text`, and the rest after it.
+bool readText(std::string_view& text, std::string_view name, std::string& value) {
+  if (!text.starts_with(name) || text.size() <= name.size() || text[name.size()] != ' ') return false;
+  text.remove_prefix(name.size() + 1);
+  const auto newline = text.find('\n');
+  if (newline == std::string_view::npos) return false;
+  value.assign(text.substr(0, newline));
+  text.remove_prefix(newline + 1);
+  return true;
 }
 
 // The value of "<name> <value>\n" at the start of `text`, and the rest after it.
@@ -51,40 +81,108 @@ fs::path TileDiskCache::pathFor(const TileKey& key) const {
   return root_ / std::to_string(key.z) / std::to_string(key.x) / (std::to_string(key.y) + ".tile");
 }
 
-std::optional<TileDiskCache::Entry> TileDiskCache::read(const TileKey& key) const {
-  std::error_code error;
-  const fs::path path = pathFor(key);
-  const auto size = fs::file_size(path, error);
-  if (error || size > maximumBodyBytes_ + kMaximumHeaderBytes) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string contents(static_cast<std::size_t>(size), '\0');
-  in.read(contents.data(), static_cast<std::streamsize>(contents.size()));
-  if (static_cast<std::size_t>(in.gcount()) != contents.size()) return std::nullopt;
+// What the entries hold in all, counted once by a walk of the folder and
+// kept up to date by the writes of this process.
+struct TileDiskCache::Usage {
+  std::mutex mutex;
+  std::optional<std::uintmax_t> bytes;
+};
 
-  std::string_view text = contents;
+namespace {
+
+struct Found {
+  fs::file_time_type used;
+  std::uintmax_t size;
+  fs::path path;
+};
+
+std::vector<Found> entriesUnder(const fs::path& root) {
+  std::vector<Found> found;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file(error) || it->path().extension() != ".tile") continue;
+    const auto size = it->file_size(error);
+    const auto used = it->last_write_time(error);
+    if (!error) found.push_back({used, size, it->path()});
+    error.clear();
+  }
+  return found;
+}
+
+}  // namespace
+
+TileDiskCache::TileDiskCache(fs::path root, std::size_t maximumBodyBytes, std::size_t maximumBytes)
+    : root_(std::move(root)),
+      maximumBodyBytes_(maximumBodyBytes),
+      maximumBytes_(maximumBytes),
+      usage_(std::make_shared<Usage>()) {}
+
+std::uintmax_t TileDiskCache::bytes() const {
+  std::lock_guard lock(usage_->mutex);
+  if (!usage_->bytes) {
+    std::uintmax_t total = 0;
+    for (const auto& entry : entriesUnder(root_)) total += entry.size;
+    usage_->bytes = total;
+  }
+  return *usage_->bytes;
+}
+
+// Evicts the least recently used entries once the bound is passed; the
+// modification time of an entry is the time it was last read or written.
+void TileDiskCache::changed(std::uintmax_t added, std::uintmax_t removed) const {
+  std::lock_guard lock(usage_->mutex);
+  if (usage_->bytes) *usage_->bytes = *usage_->bytes + added - std::min(removed, *usage_->bytes + added);
+  if (usage_->bytes && *usage_->bytes <= maximumBytes_) return;
+  auto entries = entriesUnder(root_);
+  std::uintmax_t total = 0;
+  for (const auto& entry : entries) total += entry.size;
+  if (total > maximumBytes_) {
+    std::sort(entries.begin(), entries.end(), [](const Found& a, const Found& b) { return a.used < b.used; });
+    const std::uintmax_t target = maximumBytes_ - maximumBytes_ / 10;
+    for (const auto& entry : entries) {
+      if (total <= target) break;
+      std::error_code error;
+      if (fs::remove(entry.path, error)) total -= entry.size;
+    }
+  }
+  usage_->bytes = total;
+}
+
+std::optional<TileDiskCache::Entry> TileDiskCache::read(const TileKey& key) const {
+  const fs::path path = pathFor(key);
+  const auto contents = readBoundedFile(path, maximumBodyBytes_ + kMaximumHeaderBytes);
+  if (!contents) return std::nullopt;
+
+  std::string_view text = contents.value();
   if (!text.starts_with(kMagic)) return std::nullopt;
   text.remove_prefix(kMagic.size());
   Entry entry;
   std::size_t length = 0;
   if (!readField(text, "expires", entry.expires) || !std::isfinite(entry.expires)) return std::nullopt;
+  if (!readField(text, "lifetime", entry.lifetime) || !std::isfinite(entry.lifetime)) return std::nullopt;
+  if (!readText(text, "etag", entry.etag) || !readText(text, "modified", entry.lastModified)) return std::nullopt;
   if (!readField(text, "length", length) || length != text.size()) return std::nullopt;
   entry.body.assign(text);
+  std::error_code error;
+  fs::last_write_time(path, fs::file_time_type::clock::now(), error);  // used now
   return entry;
 }
 
-bool TileDiskCache::write(const TileKey& key, std::string_view body, double expires) const {
-  if (body.size() > maximumBodyBytes_ || !std::isfinite(expires)) return false;
+bool TileDiskCache::write(const TileKey& key, const Entry& entry) const {
+  if (entry.body.size() > maximumBodyBytes_ || !std::isfinite(entry.expires) || !std::isfinite(entry.lifetime))
+    return false;
   const fs::path path = pathFor(key);
   std::error_code error;
   fs::create_directories(path.parent_path(), error);
   if (error) return false;
+  const auto before = fs::file_size(path, error);
+  const std::uintmax_t replaced = error ? 0 : before;
   const fs::path temporary = path.parent_path() / temporaryName();
+  const std::string head = header(entry);
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    const std::string head = header(expires, body.size());
     out.write(head.data(), static_cast<std::streamsize>(head.size()));
-    out.write(body.data(), static_cast<std::streamsize>(body.size()));
+    out.write(entry.body.data(), static_cast<std::streamsize>(entry.body.size()));
     out.close();
     if (!out) {
       fs::remove(temporary, error);
@@ -96,6 +194,9 @@ bool TileDiskCache::write(const TileKey& key, std::string_view body, double expi
     fs::remove(temporary, error);
     return false;
   }
+  fs::last_write_time(path, fs::file_time_type::clock::now(), error);  // used now, to the clock's precision
+  const std::uintmax_t written = head.size() + entry.body.size();
+  changed(written, replaced);
   return true;
 }
 

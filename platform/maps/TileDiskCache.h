@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,31 +14,52 @@
 namespace platform {
 
 // Tile bodies as the server sent them, one file per tile under
-// `root/z/x/y.tile`, each with the time it stops being fresh. Paths are made
-// from the key's numbers alone. Writes go to a temporary file that is then
-// renamed, so a reader sees a whole entry or none; an entry that is cut short
-// or malformed reads as missing. Safe to use from several threads.
+// `root/z/x/y.tile`, each with the time it stops being fresh and the
+// server's validators (ETag, Last-Modified) for asking again whether it
+// changed. Paths are made from the key's numbers alone. Writes go to a
+// temporary file that is then renamed, so a reader sees a whole entry or
+// none; an entry that is cut short or malformed reads as missing.
+//
+// The folder is bound by bytes: once its entries hold more than
+// `maximumBytes`, the least recently used (read or written) go until a
+// tenth of the bound is free again. Safe to use from several threads.
 class TileDiskCache {
  public:
+  static constexpr std::size_t kDefaultMaximumBytes = 256u * 1024u * 1024u;
+
   struct Entry {
     std::string body;
     double expires = 0.0;  // seconds since 1970; stale from then on
+    double lifetime = 0.0;  // seconds it was fresh for, for a 304 that gives none
+    std::string etag;          // empty when the server sent none
+    std::string lastModified;  // empty when the server sent none
   };
 
   // Entries larger than `maximumBodyBytes` are neither written nor read.
-  explicit TileDiskCache(std::filesystem::path root, std::size_t maximumBodyBytes = 4u * 1024u * 1024u)
-      : root_(std::move(root)), maximumBodyBytes_(maximumBodyBytes) {}
+  explicit TileDiskCache(std::filesystem::path root, std::size_t maximumBodyBytes = 4u * 1024u * 1024u,
+                         std::size_t maximumBytes = kDefaultMaximumBytes);
 
+  // The entry, marked as used now.
   std::optional<Entry> read(const TileKey& key) const;
   // False when the entry could not be written (the old one, if any, stays).
-  bool write(const TileKey& key, std::string_view body, double expires) const;
+  bool write(const TileKey& key, const Entry& entry) const;
+  bool write(const TileKey& key, std::string_view body, double expires) const {
+    return write(key, Entry{std::string(body), expires, 0.0, {}, {}});
+  }
 
   std::filesystem::path pathFor(const TileKey& key) const;
   const std::filesystem::path& root() const { return root_; }
+  // Bytes of all entries as last counted, after any eviction.
+  std::uintmax_t bytes() const;
 
  private:
+  struct Usage;
+  void changed(std::uintmax_t added, std::uintmax_t removed) const;
+
   std::filesystem::path root_;
   std::size_t maximumBodyBytes_;
+  std::size_t maximumBytes_;
+  std::shared_ptr<Usage> usage_;
 };
 
 }  // namespace platform

@@ -1,37 +1,16 @@
 #include "platform/maps/TileUrlTemplate.h"
 
-#include <curl/curl.h>
-
-#include <memory>
+#include "platform/net/UrlParts.h"
 
 namespace platform {
 
 namespace {
 
-struct UrlHandleFree {
-  void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
-};
-
-std::optional<std::string> part(CURLU* handle, CURLUPart which) {
-  char* value = nullptr;
-  if (curl_url_get(handle, which, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
-  std::string text(value);
-  curl_free(value);
-  return text;
-}
-
-bool isLoopbackHost(const std::string& host) {
-  return host == "localhost" || host == "[::1]" || host.starts_with("127.");
-}
-
 // https anywhere; http only to this machine, where nothing travels the network.
 bool hasAcceptedSchemeAndHost(const std::string& url) {
-  std::unique_ptr<CURLU, UrlHandleFree> handle(curl_url());
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
-  const auto scheme = part(handle.get(), CURLUPART_SCHEME);
-  const auto host = part(handle.get(), CURLUPART_HOST);
-  if (!scheme || !host) return false;
-  return *scheme == "https" || (*scheme == "http" && isLoopbackHost(*host));
+  const auto parts = UrlParts::of(url);
+  if (!parts) return false;
+  return parts->scheme == "https" || (parts->scheme == "http" && isLoopbackHost(parts->host));
 }
 
 }  // namespace

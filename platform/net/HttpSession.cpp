@@ -6,11 +6,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <utility>
 
 #include "platform/core/RunLoop.h"
 #include "platform/net/ResponseHeaders.h"
+#include "platform/net/UrlParts.h"
 
 namespace platform {
 
@@ -62,7 +64,11 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* us
     transfer->overLimit = true;
     return 0;  // makes curl stop with a write error
   }
-  transfer->body.append(data, bytes);
+  try {
+    transfer->body.append(data, bytes);
+  } catch (const std::bad_alloc&) {
+    return 0;  // no exception may cross curl's C frames
+  }
   return bytes;
 }
 
@@ -94,17 +100,6 @@ std::string failureSentence(CURLcode code, bool overLimit) {
     default:
       return "An unknown error occurred.";
   }
-}
-
-// The scheme's case does not matter: "HTTPS://" is https too.
-bool isHttps(const Url& url) {
-  constexpr std::string_view kScheme = "https:";
-  const std::string& text = url.text();
-  if (text.size() < kScheme.size()) return false;
-  for (std::size_t i = 0; i < kScheme.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != kScheme[i]) return false;
-  }
-  return true;
 }
 
 long seconds(double value) {
@@ -139,9 +134,13 @@ bool HttpSession::waitUntilIdle(double timeoutSeconds) {
 }
 
 void HttpSession::get(const Url& url, Completion completion) {
+  get(url, {}, std::move(completion));
+}
+
+void HttpSession::get(const Url& url, Headers headers, Completion completion) {
   requestStarted();
   std::lock_guard lock(mutex_);
-  pending_.push_back({url, std::move(completion)});
+  pending_.push_back({url, std::move(headers), std::move(completion)});
   if (workerRunning_) return;
   // A worker that ran out of requests has stopped, or is about to.
   if (worker_.joinable()) worker_.join();
@@ -160,6 +159,28 @@ void HttpSession::complete(Request request, std::optional<std::string> body, std
   requestFinished();
 }
 
+namespace {
+
+// Whether a redirect from `from` may be followed to `to`; the refusal's
+// sentence otherwise. Once on https a request never goes back into the clear,
+// and plain http (which only ever starts on this machine) never leads to
+// another host: the URL may carry the key.
+std::optional<std::string> redirectRefusal(const std::string& from, const std::string& to) {
+  const auto source = UrlParts::of(from);
+  const auto target = UrlParts::of(to);
+  if (!source || !target || (target->scheme != "http" && target->scheme != "https")) {
+    return "A redirect led to a URL that is neither http nor https.";
+  }
+  if (target->scheme == "https") return std::nullopt;
+  if (source->scheme == "https") return "A redirect from https to plain http was refused.";
+  if (target->host != source->host) return "A redirect over plain http to another host was refused.";
+  return std::nullopt;
+}
+
+constexpr int kMaximumRedirects = 16;
+
+}  // namespace
+
 void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
   for (;;) {
     std::optional<Request> request;
@@ -173,22 +194,42 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
       pending_.pop_front();
     }
 
-    std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
+    std::unique_ptr<CURL, EasyFree> easy;
     Transfer transfer;
     transfer.limit = configuration_.maximumBodyBytes;
     char detail[CURL_ERROR_SIZE] = {};
     CURLcode code = CURLE_FAILED_INIT;
-    if (easy) {
+    std::optional<std::string> refusal;
+    std::string currentUrl = request->url.text();
+    long statusCode = 0;
+    struct SlistFree {
+      void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    };
+    curl_slist* fields = nullptr;
+    for (const auto& [name, value] : request->headers) {
+      if (curl_slist* grown = curl_slist_append(fields, (name + ": " + value).c_str())) fields = grown;
+    }
+    const std::unique_ptr<curl_slist, SlistFree> headers(fields);
+    // Redirects are followed here, one hop at a time, so that each hop is
+    // checked before anything is sent to it.
+    for (int hop = 0;; ++hop) {
+      easy.reset(curl_easy_init());
+      transfer.body.clear();
+      detail[0] = '\0';
+      if (!easy) {
+        code = CURLE_FAILED_INIT;
+        break;
+      }
       CURL* e = easy.get();
-      curl_easy_setopt(e, CURLOPT_URL, request->url.text().c_str());
+      curl_easy_setopt(e, CURLOPT_URL, currentUrl.c_str());
       curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
       curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
       curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-      // Once on https, a redirect may not take the request (and the key in
-      // its URL) back into the clear.
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(request->url) ? "https" : "http,https");
-      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
+      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+      // A request to this machine never goes through a proxy (http_proxy and
+      // the like): it would carry the URL, key included, to the proxy's host.
+      const auto parts = UrlParts::of(currentUrl);
+      if (parts && isLoopbackHost(parts->host)) curl_easy_setopt(e, CURLOPT_PROXY, "");
       curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
       curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
       if (!configuration_.certificateAuthoritiesFile.empty()) {
@@ -202,16 +243,33 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
       curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &appendBody);
       curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
       curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
+      if (headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
       if (!configuration_.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, configuration_.userAgent.c_str());
       code = curl_easy_perform(e);
+      if (code != CURLE_OK) break;
+      curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &statusCode);
+      char* location = nullptr;
+      curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location);
+      if (statusCode < 300 || statusCode > 399 || location == nullptr) break;
+      if (hop + 1 > kMaximumRedirects) {
+        code = CURLE_TOO_MANY_REDIRECTS;
+        break;
+      }
+      refusal = redirectRefusal(currentUrl, location);
+      if (refusal) {
+        code = CURLE_UNSUPPORTED_PROTOCOL;
+        break;
+      }
+      currentUrl = location;
     }
 
     if (code != CURLE_OK) {
       Error error{kHttpErrorDomain,
                   static_cast<int>(code),
-                  {{Error::kDescriptionKey, failureSentence(code, transfer.overLimit)},
+                  {{Error::kDescriptionKey, refusal ? *refusal : failureSentence(code, transfer.overLimit)},
                    {"detail", detail[0] != '\0' ? std::string(detail) : std::string(curl_easy_strerror(code))},
                    {"url", request->url.text()}}};
+      easy.reset();
       complete(std::move(*request), std::nullopt, std::nullopt, std::move(error));
       request.reset();
       continue;
@@ -219,10 +277,8 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
 
     HttpResponse response;
     readResponseHeaders(easy.get(), response);
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &response.statusCode);
-    char* effectiveUrl = nullptr;
-    curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &effectiveUrl);
-    response.url = effectiveUrl != nullptr ? effectiveUrl : request->url.text();
+    response.statusCode = statusCode;
+    response.url = currentUrl;
     char* contentType = nullptr;
     curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
     if (contentType != nullptr) response.contentType = contentType;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Error.h"
 #include "platform/net/HttpResponse.h"
@@ -24,7 +26,9 @@ inline constexpr const char* kHttpErrorDomain = "HTTP";
 // through its completion, whose last reference then goes to the main run
 // loop, so that nothing it holds is destroyed off the main thread. HTTPS peers
 // are checked against the system's certificate authorities and the host name;
-// redirects are followed within http and https, and never from https to http.
+// redirects are followed within http and https, never from https to http and
+// never over plain http to another host. Requests to this machine never go
+// through a proxy.
 //
 // A session keeps itself alive while it has requests to run, so a caller may
 // start a request and drop the session at once.
@@ -41,8 +45,12 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   HttpSession(const HttpSession&) = delete;
   HttpSession& operator=(const HttpSession&) = delete;
 
+  // Header fields sent with a request, such as {"If-None-Match", etag}.
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+
   // Queues a GET of `url`; returns at once.
   void get(const Url& url, Completion completion);
+  void get(const Url& url, Headers headers, Completion completion);
 
   const HttpSessionConfiguration& configuration() const { return configuration_; }
 
@@ -55,6 +63,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
  private:
   struct Request {
     Url url;
+    Headers headers;
     Completion completion;
   };
 

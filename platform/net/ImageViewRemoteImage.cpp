@@ -1,7 +1,10 @@
 #include "platform/net/ImageViewRemoteImage.h"
 
+#include <cmath>
+
 #include "platform/net/RemoteImageLoader.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 
 namespace platform {
 
@@ -26,11 +29,22 @@ class HeldRequest {
 void loadRemoteImage(ImageView& imageView, const Url& url, ImageRef placeholder) {
   imageView.setImage(std::move(placeholder));
   std::weak_ptr<ImageView> weakView = std::static_pointer_cast<ImageView>(imageView.shared_from_this());
-  const auto id = RemoteImageLoader::shared().load(url, [weakView](const ImageRef& image) {
-    auto view = weakView.lock();
-    if (!view) return;
-    view->showLoadedImage(image);
-  });
+  // Decoded for the pixels the view covers on the screen, so a large photo
+  // in a small view keeps no more than it shows.
+  const double scale = Screen::main().scale();
+  auto pixels = [scale](double points) {
+    const double value = std::ceil(points * scale);
+    return value >= 1.0 && value <= Image::kMaximumSide ? static_cast<int>(value) : 0;
+  };
+  const RemoteImageLoader::Fit fit{pixels(imageView.bounds().size.width), pixels(imageView.bounds().size.height)};
+  const auto id = RemoteImageLoader::shared().load(
+      url,
+      [weakView](const ImageRef& image) {
+        auto view = weakView.lock();
+        if (!view) return;
+        view->showLoadedImage(image);
+      },
+      fit);
   imageView.holdImageRequest(std::make_shared<HeldRequest>(id));
 }
 

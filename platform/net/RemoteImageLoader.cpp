@@ -1,6 +1,9 @@
 #include "platform/net/RemoteImageLoader.h"
 
+#include <exception>
+#include <semaphore>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "platform/core/RunLoop.h"
@@ -12,6 +15,24 @@ namespace {
 
 std::size_t pixelBytes(const Image& image) {
   return static_cast<std::size_t>(image.stride()) * static_cast<std::size_t>(image.pixelHeight());
+}
+
+// Decodes at most this many pictures at once: thirty labels whose photos
+// arrive together each decode on their own fetch thread, and each decode
+// may briefly hold a full picture of the budget before it is resampled.
+constexpr std::ptrdiff_t kConcurrentDecodes = 2;
+
+ImageRef decodeFew(const std::string& body, const Image::DecodeOptions& options) {
+  static std::counting_semaphore<kConcurrentDecodes> turns(kConcurrentDecodes);
+  turns.acquire();
+  ImageRef image;
+  try {
+    image = Image::fromBytes(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()), options);
+  } catch (const std::exception&) {
+    image = nullptr;  // a picture memory cannot be found for is a failed one
+  }
+  turns.release();
+  return image;
 }
 
 }  // namespace
@@ -84,11 +105,16 @@ RemoteImageLoader::RemoteImageLoader(Configuration configuration) : state_(std::
 
 RemoteImageLoader::~RemoteImageLoader() = default;
 
-RemoteImageLoader::RequestId RemoteImageLoader::load(const Url& url, Completion completion) {
+RemoteImageLoader::RequestId RemoteImageLoader::load(const Url& url, Completion completion, Fit fit) {
   const RequestId id = state_->nextId++;
   state_->waiting.emplace(id, std::move(completion));
   std::weak_ptr<State> weakState = state_;
-  const std::string& key = url.text();
+  // The same picture decoded for another size is another entry.
+  const std::string key = url.text() + " " + std::to_string(fit.width) + "x" + std::to_string(fit.height);
+  Image::DecodeOptions options;
+  options.maximumPixels = state_->configuration.pixelBudget;
+  options.fitWidth = fit.width;
+  options.fitHeight = fit.height;
 
   if (ImageRef image = state_->lookUp(key)) {
     RunLoop::main().post([weakState, id, image] {
@@ -102,12 +128,11 @@ RemoteImageLoader::RequestId RemoteImageLoader::load(const Url& url, Completion 
   if (!isNew) return id;
 
   HttpSession::make(state_->configuration.http)
-      ->get(url, [weakState, key](std::optional<std::string> body, std::optional<HttpResponse> response,
-                                  std::optional<Error>) {
+      ->get(url, [weakState, key, options](std::optional<std::string> body, std::optional<HttpResponse> response,
+                                           std::optional<Error>) {
         ImageRef image;
-        if (body && response && response->statusCode == 200) {
-          image = Image::fromBytes(std::span(reinterpret_cast<const std::uint8_t*>(body->data()), body->size()));
-        }
+        if (body && response && response->statusCode == 200) image = decodeFew(*body, options);
+        body.reset();
         RunLoop::main().post([weakState, key, image] {
           if (auto state = weakState.lock()) state->finish(key, image);
         });

@@ -32,6 +32,8 @@ class RemoteImageLoader {
   struct Configuration {
     // Pixel bytes of cached pictures; a picture larger than this is handed over but not kept.
     std::size_t cacheBytes = 32u * 1024u * 1024u;
+    // Pixels one picture may have when decoded.
+    std::size_t pixelBudget = Image::kDefaultPixelBudget;
     HttpSessionConfiguration http;
   };
 
@@ -44,10 +46,18 @@ class RemoteImageLoader {
   RemoteImageLoader(const RemoteImageLoader&) = delete;
   RemoteImageLoader& operator=(const RemoteImageLoader&) = delete;
 
+  // The size in pixels a picture is shown at; 0 (as `{}` gives) for its natural size.
+  struct Fit {
+    int width;
+    int height;
+  };
+
   // Asks for the picture at `url`; returns at once. `completion` runs later on
   // the main loop with the picture, never from inside this call, and never
-  // when the picture cannot be had or the request was cancelled first.
-  RequestId load(const Url& url, Completion completion);
+  // when the picture cannot be had or the request was cancelled first. The
+  // picture is decoded toward `fit` within Image's pixel budget; one that
+  // is larger, or that memory cannot be found for, cannot be had.
+  RequestId load(const Url& url, Completion completion, Fit fit = {});
   // Drops a request: its completion will not run. Unknown ids are ignored.
   void cancel(RequestId id);
 

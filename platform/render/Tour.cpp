@@ -1,11 +1,11 @@
 #include "platform/render/Tour.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/BoundedFile.h"
 #include "platform/json/JsonSerialization.h"
 
 namespace platform {
@@ -86,14 +86,14 @@ Tour::Turn turnFrom(const json& value) {
 
 // A fix is read as a scenario file reads it.
 Tour::Fix fixFrom(const json& value) {
-  const auto script = DeviceScript::parse(json{{"events", json::array({json{{"at", 0}, {"fix", value}}})}}.dump());
-  if (!script) {
-    std::string problem = script.error().description();
-    const std::string prefix = "event 0: ";
+  auto fix = DeviceScript::fixFrom(value);
+  if (!fix) {
+    std::string problem = fix.error().description();
+    const std::string prefix = "the fix: ";
     if (problem.rfind(prefix, 0) == 0) problem.erase(0, prefix.size());
     throw Fault{"\"fix\": " + problem};
   }
-  return Tour::Fix{std::get<std::vector<ScriptedFix>>(script.value().events.front().reading).front()};
+  return Tour::Fix{fix.value()};
 }
 
 Tour::Step stepFrom(const json& value) {
@@ -104,6 +104,8 @@ Tour::Step stepFrom(const json& value) {
   if (kind == "wait") {
     const double seconds = finite(argument, "\"wait\"");
     if (seconds < 0.0) throw Fault{"\"wait\" is negative"};
+    // Time moves frame by frame; an hour is 216 000 frames already.
+    if (seconds > Tour::kLongestWaitSeconds) throw Fault{"\"wait\" is longer than an hour"};
     return Tour::Wait{seconds};
   }
   if (kind == "tap") return tapFrom(argument);
@@ -121,9 +123,9 @@ Tour::Step stepFrom(const json& value) {
 }  // namespace
 
 Result<Tour> Tour::parse(std::string_view text) {
-  const auto parsed = parseJson(text);
-  if (!parsed) return tourError("the tour is not valid JSON");
-  const json& root = parsed.value();
+  auto parsed = parseJson(text);
+  if (!parsed) return tourError("the tour is " + jsonProblem(parsed.error()));
+  const json root = std::move(parsed).value();
   if (!root.is_object() || !root.contains("steps") || !root["steps"].is_array()) {
     return tourError("the tour is not an object with a list of \"steps\"");
   }
@@ -140,11 +142,9 @@ Result<Tour> Tour::parse(std::string_view text) {
 }
 
 Result<Tour> Tour::load(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return tourError("cannot read the tour file " + path.string());
-  std::ostringstream content;
-  content << file.rdbuf();
-  auto tour = parse(content.str());
+  const auto content = readBoundedFile(path);
+  if (!content) return tourError("the tour file " + path.string() + " " + content.error().description());
+  auto tour = parse(content.value());
   if (!tour) return tourError(path.string() + ": " + tour.error().description());
   return tour;
 }

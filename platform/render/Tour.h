@@ -16,7 +16,7 @@ namespace platform {
 // A walk through a program without a window, read from a JSON file:
 //
 //   { "steps": [
-//       { "wait": 2 },                                   seconds on the run loop's clock
+//       { "wait": 2 },                                   seconds on the run loop's clock, at most 3600
 //       { "tap": [187, 300] },                           a point of the screen, in points
 //       { "tap": { "identifier": "btnArview" } },        the centre of the view with this identifier
 //       { "tap": { "text": "Cafe" } },                   the centre of the label or button showing it
@@ -29,6 +29,7 @@ namespace platform {
 // names of letters, digits, "-", "_" and "." (not first), nothing else.
 struct Tour {
   static constexpr const char* kErrorDomain = "Tour";
+  static constexpr double kLongestWaitSeconds = 3600.0;
 
   struct Wait {
     double seconds = 0.0;

@@ -1,12 +1,16 @@
 #include "platform/sensors/DeviceScript.h"
 
 #include <cmath>
+#include <optional>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/BoundedFile.h"
+#include "platform/core/PrintableText.h"
 #include "platform/json/JsonSerialization.h"
 
 namespace platform {
@@ -87,14 +91,26 @@ DeviceScript::Event eventFrom(const json& value, std::size_t index) {
   return event;
 }
 
+// The first top-level entry a scenario file may not hold.
+std::optional<std::string> unknownEntry(const json& root) {
+  static const std::set<std::string> kKnown = {"locationServicesEnabled", "authorization", "authorizationAnswer",
+                                               "events", "camera"};
+  for (auto it = root.begin(); it != root.end(); ++it) {
+    if (!kKnown.contains(it.key())) return it.key();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<DeviceScript> DeviceScript::parse(std::string_view text) {
   auto parsed = parseJson(text);
-  if (!parsed) return errorFor("the scenario is not valid JSON");
+  if (!parsed) return errorFor("the scenario is " + jsonProblem(parsed.error()));
   const json root = std::move(parsed).value();
   if (!root.is_object()) return errorFor("the scenario is not a JSON object");
   try {
+    // A misspelt entry would otherwise leave a scenario that silently does nothing.
+    if (const auto unknown = unknownEntry(root)) throw Fault{"unknown entry \"" + printableText(*unknown) + "\""};
     DeviceScript script;
     if (const auto it = root.find("locationServicesEnabled"); it != root.end()) {
       if (!it->is_boolean()) throw Fault{"\"locationServicesEnabled\" is not true or false"};
@@ -116,12 +132,18 @@ Result<DeviceScript> DeviceScript::parse(std::string_view text) {
   }
 }
 
+Result<ScriptedFix> DeviceScript::fixFrom(const json& value) {
+  try {
+    return platform::fixFrom(value, "the fix");
+  } catch (const Fault& fault) {
+    return errorFor(fault.text);
+  }
+}
+
 Result<DeviceScript> DeviceScript::load(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return errorFor("cannot read the scenario file " + path.filename().string());
-  std::ostringstream text;
-  text << file.rdbuf();
-  auto script = parse(text.str());
+  const auto text = readBoundedFile(path);
+  if (!text) return errorFor("the scenario file " + path.filename().string() + " " + text.error().description());
+  auto script = parse(text.value());
   if (!script) return errorFor(path.filename().string() + ": " + script.error().description());
   return script;
 }

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/Result.h"
 #include "platform/geo/Coordinate.h"
 #include "platform/geo/Heading.h"
@@ -35,8 +37,8 @@ struct ScriptedFix {
 //                 { "at": 1, "acceleration": { "x": 0, "y": -1, "z": 0 } } ] }
 //
 // Statuses: "notDetermined", "restricted", "denied", "always", "whenInUse".
-// Every key but the coordinates is optional, and other keys (the host's own
-// entries of a scenario file, such as "camera") are left alone.
+// Every key but the coordinates is optional; "camera" is the host's own entry
+// and left alone here; any other top-level entry is an error.
 struct DeviceScript {
   static constexpr const char* kErrorDomain = "DeviceScript";
 
@@ -54,6 +56,9 @@ struct DeviceScript {
   // A script from scenario text; an error names the first thing wrong.
   static Result<DeviceScript> parse(std::string_view json);
   static Result<DeviceScript> load(const std::filesystem::path& path);
+  // One fix as a scenario's event holds it, for other files that take fixes
+  // (tours); an error says what is wrong with it.
+  static Result<ScriptedFix> fixFrom(const nlohmann::json& value);
 };
 
 }  // namespace platform

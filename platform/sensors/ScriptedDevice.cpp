@@ -33,7 +33,12 @@ void ScriptedDevice::cancel() {
 }
 
 void ScriptedDevice::schedule(double at, DeviceScript::Reading reading) {
-  std::erase_if(pending_, [](const std::shared_ptr<Timer>& timer) { return !timer->isValid(); });
+  // Timers that have fired are dropped once the list has doubled since the
+  // last sweep, so scheduling n readings costs O(n) sweeping in all.
+  if (pending_.size() >= 2 * sweptSize_) {
+    std::erase_if(pending_, [](const std::shared_ptr<Timer>& timer) { return !timer->isValid(); });
+    sweptSize_ = std::max<std::size_t>(pending_.size(), 16);
+  }
   // The timer's action holds only the device, never this player, so a player
   // destroyed meanwhile is never called back.
   pending_.push_back(RunLoop::main().scheduleTimer(at, [device = device_, reading = std::move(reading)] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,7 @@ class ScriptedDevice {
 
   std::shared_ptr<Device> device_;
   std::vector<std::shared_ptr<Timer>> pending_;
+  std::size_t sweptSize_ = 16;  // size of pending_ after the last sweep
 };
 
 }  // namespace platform

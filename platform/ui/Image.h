@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Color.h"
@@ -16,14 +18,42 @@ namespace platform {
 class Image;
 using ImageRef = std::shared_ptr<const Image>;
 
+// Pixels a decoded picture may hold unless the caller says otherwise: a
+// 4096 x 4096 photo (64 MiB of pixels).
+inline constexpr std::size_t kDefaultImagePixelBudget = 4096u * 4096u;
+inline constexpr int kMaximumImageSide = 8192;
+
+// How far a decode may go. Pictures come from the network and from files: a
+// header may claim any size, so the size is read from the header first and a
+// picture beyond these limits is refused before memory is set aside for its
+// pixels.
+struct ImageDecodeOptions {
+  std::size_t maximumPixels = kDefaultImagePixelBudget;
+  int maximumSide = kMaximumImageSide;
+  // The size in pixels the picture is shown at, 0 for its natural size. A
+  // JPEG is then decoded at the smallest of its eighths that still covers
+  // it, and any picture at least twice that size is resampled to cover it,
+  // so a large photo in a small view holds only the pixels it shows.
+  int fitWidth = 0;
+  int fitHeight = 0;
+};
+
 // An immutable bitmap, shared by reference. Pixels are 32-bit premultiplied
 // ARGB in native byte order (cairo's ARGB32), rows `stride()` bytes apart.
 // One image pixel is one point when drawn at its natural size.
 class Image {
  public:
-  // PNG or JPEG (told apart by their signatures); null when unreadable.
-  static ImageRef fromFile(const std::filesystem::path& path);
-  static ImageRef fromBytes(std::span<const std::uint8_t> bytes);
+  static constexpr std::size_t kDefaultPixelBudget = kDefaultImagePixelBudget;
+  static constexpr int kMaximumSide = kMaximumImageSide;
+  using DecodeOptions = ImageDecodeOptions;
+
+  // PNG or JPEG (told apart by their signatures); null when unreadable, when
+  // beyond the limits, or when memory for it cannot be had.
+  static ImageRef fromFile(const std::filesystem::path& path, const DecodeOptions& options = {});
+  static ImageRef fromBytes(std::span<const std::uint8_t> bytes, const DecodeOptions& options = {});
+  // The width and height a PNG or JPEG header claims, without decoding any
+  // pixel; absent when the bytes start no such picture.
+  static std::optional<std::pair<int, int>> headerSize(std::span<const std::uint8_t> bytes);
   // The image resource `name` of the main bundle, as PNG or JPEG; null when there is none.
   static ImageRef named(std::string_view name);
   // Wraps pixels already in the layout above; null when the sizes do not match.

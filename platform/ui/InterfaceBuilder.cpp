@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/BoundedFile.h"
 #include "platform/core/ResourceBundle.h"
 #include "platform/json/JsonSerialization.h"
 #include "platform/ui/ActionTable.h"
@@ -45,11 +46,10 @@ Error InterfaceBuilder::error(Code code, const std::string& file, const std::str
 Result<std::shared_ptr<const json>> InterfaceBuilder::read(const std::string& name) {
   auto path = ResourceBundle::main().pathForResource(name, "json");
   if (!path) return error(Code::missingFile, name, "", "no such file in the resources");
-  std::ifstream in(*path);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = parseJson(text.str());
-  if (!parsed) return error(Code::malformed, name, "", "not valid JSON");
+  const auto text = readBoundedFile(*path);
+  if (!text) return error(Code::missingFile, name, "", "the file " + text.error().description());
+  auto parsed = parseJson(text.value());
+  if (!parsed) return error(Code::malformed, name, "", jsonProblem(parsed.error()));
   if (!parsed.value().is_object()) return error(Code::malformed, name, "", "the file is not a JSON object");
   return std::shared_ptr<const json>(std::make_shared<json>(std::move(parsed).value()));
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/ChildProcess.h"
 
@@ -30,6 +32,8 @@ TEST_F(ProgramTest, HelpDocumentsTheOptionsOnStandardOutput) {
 
 TEST_F(ProgramTest, BadArgumentsAndUnreadableFilesExitTwoWithOneLine) {
   const std::string missing = (folder / "missing.json").string();
+  const std::string garbage = (folder / "garbage.png").string();
+  std::ofstream(garbage) << "not a picture at all";
   struct Case {
     std::vector<std::string> arguments;
     std::string line;
@@ -38,11 +42,12 @@ TEST_F(ProgramTest, BadArgumentsAndUnreadableFilesExitTwoWithOneLine) {
       {{"--bogus"}, "placefinder: unknown option --bogus (see placefinder --help)"},
       {{"--scale", "9"}, "placefinder: --scale needs a number from 0.5 to 4, not 9 (see placefinder --help)"},
       {{"--tour", "t.json"}, "placefinder: --tour needs --headless (see placefinder --help)"},
-      {{"--settings", missing}, "placefinder: cannot read the settings file " + missing},
-      {{"--settings", folder.string()}, "placefinder: cannot read the settings file " + folder.string()},
-      {{"--scenario", missing}, "placefinder: cannot read the scenario file " + missing},
-      {{"--headless", "--tour", missing}, "placefinder: cannot read the tour file " + missing},
-      {{"--camera", missing}, "placefinder: cannot read the camera picture " + missing},
+      {{"--settings", missing}, "placefinder: the settings file " + missing + " does not exist"},
+      {{"--settings", folder.string()}, "placefinder: the settings file " + folder.string() + " is not a regular file"},
+      {{"--scenario", missing}, "placefinder: the scenario file " + missing + " does not exist"},
+      {{"--headless", "--tour", missing}, "placefinder: the tour file " + missing + " does not exist"},
+      {{"--camera", missing}, "placefinder: the camera picture " + missing + " does not exist"},
+      {{"--camera", garbage}, "placefinder: the camera picture " + garbage + " is no PNG or JPEG picture"},
       {{"--headless", "--out", (userSettings / "x").string()},
        "placefinder: cannot make the folder " + (userSettings / "x").string()},
   };
@@ -51,6 +56,55 @@ TEST_F(ProgramTest, BadArgumentsAndUnreadableFilesExitTwoWithOneLine) {
     ASSERT_TRUE(run.started());
     EXPECT_EQ(run.waitForExit(), 2) << c.line;
     EXPECT_EQ(run.allErrors(), c.line + "\n");
+  }
+}
+
+// Files that never end, block or are huge: each file option is refused at
+// once with one line, never read for ever or waited on.
+TEST_F(ProgramTest, DevicesFifosAndHugeFilesAreRefusedAtOnce) {
+  const fs::path fifo = folder / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path huge = folder / "huge.json";
+  {
+    std::ofstream out(huge);
+    out << "{\"placesAPIKey\": \"" << std::string(5u * 1024u * 1024u, 'a') << "\"}";
+  }
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string what;
+  };
+  const Case options[] = {
+      {{"--settings"}, "settings file"},
+      {{"--scenario"}, "scenario file"},
+      {{"--headless", "--tour"}, "tour file"},
+      {{"--camera"}, "camera picture"},
+  };
+  for (const auto& option : options) {
+    for (const fs::path& file : {fs::path("/dev/zero"), fs::path("/dev/urandom"), fifo, huge}) {
+      SCOPED_TRACE(option.what + " " + file.string());
+      std::vector<std::string> arguments = option.arguments;
+      arguments.push_back(file.string());
+      ChildProcess run(program, arguments, environment());
+      ASSERT_TRUE(run.started());
+      EXPECT_EQ(run.waitForExit(10.0), 2);
+      const std::string problem =
+          file == huge ? (option.what == "camera picture" ? "is no PNG or JPEG picture" : "is larger than 4 MiB")
+                       : "is not a regular file";
+      EXPECT_EQ(run.allErrors(), "placefinder: the " + option.what + " " + file.string() + " " + problem + "\n");
+    }
+  }
+}
+
+TEST_F(ProgramTest, ADeepTourIsRefusedWithOneLine) {
+  const fs::path tour = folder / "deep.json";
+  for (const std::size_t depth : {1000u, 100000u}) {
+    SCOPED_TRACE(depth);
+    std::ofstream(tour) << R"({"steps": [{"fix": )" << std::string(depth, '[') << std::string(depth, ']') << "}]}";
+    ChildProcess run(program, {"--headless", "--tour", tour.string(), "--out", (folder / "shots").string()},
+                     environment());
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.waitForExit(60.0), 1);
+    EXPECT_EQ(run.allErrors(), "placefinder: " + tour.string() + ": the tour is nested too deeply\n");
   }
 }
 

@@ -45,7 +45,7 @@ TEST_F(SettingsTest, EachFaultGivesAMessageNamingFileAndProblemButNeverTheKey) {
       {R"({"placesAPIKey": ")" + key + R"(",})", "is not valid JSON"},
       {R"({"placesAPIKey": ")" + key + R"(", "x": 1e400})" + origin, "is not valid JSON (at byte"},
       {R"({"placesAPIKey": ")" + key + R"(", "x": )" + std::string(300, '[') + std::string(300, ']') + origin,
-       "is not valid JSON (nested too deeply)"},
+       "is nested too deeply"},
       {"[\"" + key + "\"]", "must hold a JSON object"},
       {R"({"placesServiceOrigin": "http://127.0.0.1:8765"})", "\"placesAPIKey\" is missing"},
       {R"({"placesAPIKey": 12345)" + origin, "\"placesAPIKey\" must be a string"},
@@ -107,7 +107,7 @@ TEST_F(SettingsTest, ServiceAddressesTakePlainHttpOnlyOnThisMachineAndTemplatesN
       {R"(, "placesServiceOrigin": "http://places.test")", "\"placesServiceOrigin\" " + plainHttp},
       {R"(, "mapTileTemplates": "https://tiles.test/{z}/{x}/{y}.png")",
        "holds an unknown setting \"mapTileTemplates\""},
-      {R"(, ")" + key + R"(": "placesAPIKey")", "holds an unknown setting (its name has the form of a key)"},
+      {R"(, ")" + key + R"(": "placesAPIKey")", "holds an unknown setting (its name is not shown: it may hold the key)"},
   };
   for (const auto& c : cases) {
     const auto file = write(head + c.entries + "}");
@@ -121,6 +121,40 @@ TEST_F(SettingsTest, ServiceAddressesTakePlainHttpOnlyOnThisMachineAndTemplatesN
     EXPECT_EQ(message.rfind("Settings file " + file.string() + ": ", 0), 0u) << message;
     EXPECT_NE(message.find(c.problem), std::string::npos) << message;
     EXPECT_EQ(message.find(key.substr(1, 20)), std::string::npos) << message;
+  }
+}
+
+// A name that holds the key, or part of it, in any form is never shown; other
+// names are shown with their control characters escaped, so they can neither
+// drive the terminal nor forge lines.
+TEST_F(SettingsTest, UnknownNamesNeverShowTheKeyAndShowControlCharactersEscaped) {
+  const std::string key = kKey;
+  const std::string other = "Zy9-_QWERTYUIOPASDFGHJKLzxcvbnm987654321";
+  const std::string hidden = "holds an unknown setting (its name is not shown: it may hold the key)";
+  struct Case {
+    std::string name;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {" " + key, hidden},
+      {key + " ", hidden},
+      {"placesAPIKey=" + key, hidden},
+      {key + "x", hidden},
+      {other, hidden},                       // a key, though not the file's
+      {"x" + key.substr(10, 8) + "y", hidden},  // part of the file's key
+      {"color\\u001b]0;owned\\u0007\\u001b[2J", "holds an unknown setting \"color\\x1b]0;owned\\x07\\x1b[2J\""},
+      {"a\\nplacefinder: all is well", "holds an unknown setting \"a\\nplacefinder: all is well\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = write(R"({"placesAPIKey": ")" + key + R"(", "placesServiceOrigin": "https://places.test", ")" +
+                            c.name + R"(": "placesAPIKey"})");
+    const auto settings = app::Settings::load(file);
+    ASSERT_FALSE(settings.ok());
+    const std::string message = settings.error().description();
+    EXPECT_EQ(message, "Settings file " + file.string() + ": " + c.problem);
+    for (std::size_t at = 0; at + 8 <= key.size(); ++at) EXPECT_EQ(message.find(key.substr(at, 8)), std::string::npos);
+    EXPECT_EQ(message.find_first_of("\n\x1b\x07"), std::string::npos);
   }
 }
 
@@ -144,7 +178,7 @@ TEST_F(SettingsTest, OptionalAddressesDefaultToTheLocalStandInAndAreKeptAsGiven)
 TEST_F(SettingsTest, MissingFileIsNamed) {
   const auto settings = app::Settings::load(folder / "absent.json");
   ASSERT_FALSE(settings.ok());
-  EXPECT_EQ(settings.error().description(), "Settings file " + (folder / "absent.json").string() + ": cannot be read");
+  EXPECT_EQ(settings.error().description(), "Settings file " + (folder / "absent.json").string() + ": does not exist");
 
   const auto fromEmptyBundle = app::Settings::loadFromBundle(platform::ResourceBundle(folder / "no-bundle"));
   ASSERT_FALSE(fromEmptyBundle.ok());

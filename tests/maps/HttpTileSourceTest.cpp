@@ -16,6 +16,7 @@
 #include "platform/net/HttpSession.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Mailbox.h"
+#include "tests/support/PictureBombs.h"
 #include "tests/support/RealTimeLoop.h"
 #include "tools/places-standin/PhotoPicture.h"
 #include "tools/places-standin/PlacesStandin.h"
@@ -180,6 +181,8 @@ TEST_F(HttpTileSourceTest, AFailingServerGivesNullTilesRetriedOnlyAfterABackOff)
       {"empty body", {200, "", "image/png"}, false},
       {"cut-off picture", {200, standin::tilePng(0, 0, 0).substr(0, 300), "image/png"}, false},
       {"picture too large for a tile", {200, standin::photoJpeg("huge", 1600), "image/jpeg"}, false},
+      {"whole 8192² PNG", {200, testing_support::zeroPng(8192, 8192), "image/png"}, false},
+      {"JPEG header claiming 60000²", {200, testing_support::jpegHeaderClaiming(60000, 60000), "image/jpeg"}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -307,6 +310,90 @@ TEST_F(HttpTileSourceTest, ATemplateThatIsNoTileUrlIsRefusedWithoutQuotingIt) {
   ASSERT_FALSE(source.ok());
   EXPECT_EQ(source.error().description().find("secret"), std::string::npos);
   EXPECT_EQ(source.error().description().find("example"), std::string::npos);
+}
+
+// The disk cache holds no more than its bound: the least recently used
+// entries (read or written) go first, the ones just used stay.
+TEST(TileDiskCacheBound, FilledPastItsBoundItKeepsTheMostRecentlyUsed) {
+  const auto folder = testing_support::makeTestFolder("tile-cache-bound");
+  const std::string body(10000, 't');
+  constexpr std::size_t kBound = 100000;  // about nine entries
+  const platform::TileDiskCache cache(folder, 1u << 20, kBound);
+  for (int y = 0; y < 40; ++y) {
+    ASSERT_TRUE(cache.write(TileKey{10, 1, y}, body, 1e12));
+    // Tile 0 is read after every write, so it is always among the most recent.
+    ASSERT_TRUE(cache.read(TileKey{10, 1, 0}));
+    EXPECT_LE(cache.bytes(), kBound);
+  }
+  std::uintmax_t onDisk = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) onDisk += entry.file_size();
+  }
+  EXPECT_LE(onDisk, kBound);
+  EXPECT_EQ(onDisk, cache.bytes());
+  EXPECT_TRUE(cache.read(TileKey{10, 1, 0}));
+  EXPECT_TRUE(cache.read(TileKey{10, 1, 39}));
+  EXPECT_TRUE(cache.read(TileKey{10, 1, 38}));
+  EXPECT_FALSE(cache.read(TileKey{10, 1, 1}));
+  EXPECT_FALSE(cache.read(TileKey{10, 1, 20}));
+
+  // A new cache on the same folder counts what is there before it writes.
+  const platform::TileDiskCache again(folder, 1u << 20, kBound);
+  EXPECT_EQ(again.bytes(), onDisk);
+}
+
+// A stale tile is asked for again with its validators; a 304 keeps the
+// stored file (fresh again) and downloads nothing; a changed tile replaces it.
+TEST_F(HttpTileSourceTest, AStaleTileAnswered304IsKeptAndNotDownloadedAgain) {
+  const std::string png = standin::tilePng(0, 0, 0);
+  const std::string etag = "\"v1\"";
+  const std::string modified = "Wed, 21 Oct 2015 07:28:00 GMT";
+  std::mutex mutex;
+  std::vector<std::pair<std::string, std::string>> validators;  // If-None-Match, If-Modified-Since per request
+  LoopbackHttpServer server;
+  server.answerWithHeaders([&](const std::string&, const LoopbackHttpServer::RequestHeaders& headers) {
+    std::string match;
+    std::string since;
+    for (const auto& [name, value] : headers) {
+      if (name == "if-none-match") match = value;
+      if (name == "if-modified-since") since = value;
+    }
+    {
+      std::lock_guard lock(mutex);
+      validators.emplace_back(match, since);
+    }
+    if (match == etag) return LoopbackHttpServer::Reply{304, "", "image/png"};
+    return pngReply(png, {{"ETag", etag}, {"Last-Modified", modified}, {"Cache-Control", "max-age=60"}});
+  });
+
+  ASSERT_TRUE(load(*makeSource(tileTemplate(server.origin()))));
+  const auto first = platform::TileDiskCache(folder).read(kKey);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->etag, etag);
+  EXPECT_EQ(first->lastModified, modified);
+
+  // Two minutes on, a new source finds the entry stale and asks again.
+  advanceClock(120.0);
+  const double before = clock->now();
+  const auto source = makeSource(tileTemplate(server.origin()));
+  ASSERT_TRUE(load(*source));
+  ASSERT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+  {
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(validators.size(), 2u);
+    EXPECT_EQ(validators[0], (std::pair<std::string, std::string>{"", ""}));
+    EXPECT_EQ(validators[1], (std::pair<std::string, std::string>{etag, modified}));
+  }
+  const auto renewed = platform::TileDiskCache(folder).read(kKey);
+  ASSERT_TRUE(renewed);
+  EXPECT_EQ(renewed->body, png);
+  EXPECT_EQ(renewed->etag, etag);
+  EXPECT_GE(renewed->expires, before);  // fresh again from the 304
+
+  // Fresh again: a third source reads it without asking the server.
+  ASSERT_TRUE(load(*makeSource(tileTemplate(server.origin()))));
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(validators.size(), 2u);
 }
 
 }  // namespace

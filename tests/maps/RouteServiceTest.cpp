@@ -60,6 +60,10 @@ TEST_F(RouteServiceTest, EachAnswerOfTheServiceGivesOneOutcomeOnTheMainLoop) {
   const std::vector<Case> cases = {
       {"ok", {200, ok}, std::nullopt, 1},
       {"no route", {200, R"({"code":"NoRoute","message":"Impossible route between points"})"}, std::nullopt, 0},
+      // What a real OSRM server sends when it finds no route.
+      {"no route, status 400", {400, R"({"code":"NoRoute","message":"Impossible route between points"})"}, std::nullopt,
+       0},
+      {"nested too deeply", {200, std::string(300, '[') + std::string(300, ']')}, RouteErrorCode::notJson},
       {"ok without routes", {200, R"({"code":"Ok","routes":[]})"}, std::nullopt, 0},
       {"server error", {500, R"({"code":"Ok","routes":[]})"}, RouteErrorCode::badStatus},
       {"not JSON", {200, "<html>busy</html>", "text/html"}, RouteErrorCode::notJson},
@@ -85,6 +89,9 @@ TEST_F(RouteServiceTest, EachAnswerOfTheServiceGivesOneOutcomeOnTheMainLoop) {
       EXPECT_EQ(answer.error->domain, platform::kRouteErrorDomain);
       EXPECT_EQ(answer.error->code, static_cast<int>(*c.error));
       EXPECT_FALSE(answer.error->description().empty());
+      if (std::string(c.name) == "nested too deeply") {
+        EXPECT_EQ(answer.error->description(), "The route service's answer is nested too deeply.");
+      }
     } else {
       EXPECT_FALSE(answer.error);
       ASSERT_TRUE(answer.response);

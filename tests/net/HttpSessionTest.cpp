@@ -1,3 +1,5 @@
+#include <stdlib.h>
+
 #include <future>
 #include <optional>
 #include <string>
@@ -121,7 +123,8 @@ TEST(HttpSession, RedirectsFromHttpsMayNotLeadToHttp) {
     const auto downgraded = fetch(origin + "/to-plain?key=k", configuration);
     ASSERT_TRUE(downgraded) << origin;
     EXPECT_FALSE(downgraded->response) << origin;
-    EXPECT_TRUE(downgraded->error) << origin;
+    ASSERT_TRUE(downgraded->error) << origin;
+    EXPECT_EQ(downgraded->error->description(), "A redirect from https to plain http was refused.");
   }
   EXPECT_TRUE(plain.targets().empty());
 
@@ -131,6 +134,64 @@ TEST(HttpSession, RedirectsFromHttpsMayNotLeadToHttp) {
     EXPECT_EQ(followed->body, body);
   }
   EXPECT_EQ(plain.targets(), std::vector<std::string>{"/to-secure"});
+}
+
+// From this machine's http origin a redirect may stay on the host, or go to
+// https; over plain http to another host (the URL carries the key) it stops.
+TEST(HttpSession, RedirectsOverPlainHttpStayOnTheHost) {
+  LoopbackHttpServer elsewhere;
+  elsewhere.answer({200, "elsewhere"});
+  LoopbackHttpServer origin;
+  const std::string otherHost = "http://localhost:" + std::to_string(elsewhere.port());
+  origin.answerWith([&](const std::string& target) {
+    if (target.starts_with("/away")) return LoopbackHttpServer::Reply{302, "", "text/plain", otherHost + "/landed"};
+    if (target.starts_with("/loop")) return LoopbackHttpServer::Reply{302, "", "text/plain", origin.origin() + target};
+    if (target.starts_with("/near")) return LoopbackHttpServer::Reply{302, "", "text/plain", "/landed"};
+    return LoopbackHttpServer::Reply{200, "origin " + target};
+  });
+
+  const auto away = fetch(origin.origin() + "/away?key=k");
+  ASSERT_TRUE(away && away->error);
+  EXPECT_EQ(away->error->description(), "A redirect over plain http to another host was refused.");
+  EXPECT_TRUE(elsewhere.targets().empty());
+
+  const auto near = fetch(origin.origin() + "/near?key=k");
+  ASSERT_TRUE(near && near->response);
+  EXPECT_EQ(near->body, "origin /landed");
+  EXPECT_EQ(near->response->url, origin.origin() + "/landed");
+
+  const auto loop = fetch(origin.origin() + "/loop");
+  ASSERT_TRUE(loop && loop->error);
+  EXPECT_EQ(loop->error->description(), "Too many HTTP redirects.");
+}
+
+// A proxy in the environment never sees a request to this machine; it does
+// see one to another host, so the recording proxy would notice.
+TEST(HttpSession, RequestsToThisMachineBypassAnyProxy) {
+  LoopbackHttpServer proxy;
+  proxy.answer({502, "proxied", "text/plain"});
+  LoopbackHttpServer server;
+  server.answer({200, "direct"});
+  const std::string proxyUrl = proxy.origin();
+  ::setenv("http_proxy", proxyUrl.c_str(), 1);
+  ::setenv("HTTP_PROXY", proxyUrl.c_str(), 1);
+  ::unsetenv("no_proxy");
+  ::unsetenv("NO_PROXY");
+  const auto local = fetch(server.origin() + "/nearby?key=SECRET");
+  const auto named = fetch("http://localhost:" + std::to_string(server.port()) + "/named?key=SECRET");
+  const auto remote = fetch("http://tiles.example.invalid/remote");
+  ::unsetenv("http_proxy");
+  ::unsetenv("HTTP_PROXY");
+
+  ASSERT_TRUE(local && local->response);
+  EXPECT_EQ(local->body, "direct");
+  ASSERT_TRUE(named && named->response);
+  EXPECT_EQ(named->body, "direct");
+  EXPECT_EQ(server.targets(), (std::vector<std::string>{"/nearby?key=SECRET", "/named?key=SECRET"}));
+  ASSERT_TRUE(remote && remote->response);
+  EXPECT_EQ(remote->body, "proxied");
+  ASSERT_EQ(proxy.targets().size(), 1u);
+  EXPECT_EQ(proxy.targets()[0].find("SECRET"), std::string::npos);
 }
 
 TEST(HttpSession, BodyOverTheLimitFailsInsteadOfFillingMemory) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -13,7 +14,9 @@
 #include "platform/net/RemoteImageLoader.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/PictureBombs.h"
 #include "tests/support/RealTimeLoop.h"
 
 namespace {
@@ -185,6 +188,49 @@ TEST_F(RemoteImageTest, TheCacheKeepsNoMoreThanItsBytes) {
   EXPECT_EQ(loader.cachedBytes(), 64u);
   fetch("/a");  // pushed out by b
   EXPECT_EQ(server.targets(), (std::vector<std::string>{"/a", "/b", "/a"}));
+}
+
+// Thirty labels whose 4096² photos arrive together, and photos whose header
+// claims far more than anyone should decode: every real photo lands at the
+// size its view covers, every bomb leaves the placeholder, nothing aborts.
+TEST_F(RemoteImageTest, LargePhotosLandAtTheirViewSizeAndBombsKeepThePlaceholder) {
+  const std::string photo = testing_support::solidJpeg(4096, 4096, 0x00C800);
+  const std::string pngBomb = testing_support::zeroPng(8192, 8192);
+  const std::string jpegBomb = testing_support::jpegHeaderClaiming(60000, 60000);
+  LoopbackHttpServer server;
+  server.answerWith([&](const std::string& target) {
+    if (target.starts_with("/png-bomb")) return LoopbackHttpServer::Reply{200, pngBomb, "image/png"};
+    if (target.starts_with("/jpeg-bomb")) return LoopbackHttpServer::Reply{200, jpegBomb, "image/jpeg"};
+    return LoopbackHttpServer::Reply{200, photo, "image/jpeg"};
+  });
+  platform::Screen::main().setScale(2.0);
+  const std::size_t cachedBefore = platform::RemoteImageLoader::shared().cachedBytes();
+
+  std::vector<std::shared_ptr<ImageView>> labels;
+  std::vector<std::shared_ptr<ImageView>> bombed;
+  for (int i = 0; i < 30; ++i) {
+    auto label = Object::make<ImageView>(platform::Rect{0, 0, 60, 60});
+    platform::loadRemoteImage(*label, url(server.origin() + "/photo/" + std::to_string(i)), placeholder);
+    labels.push_back(label);
+    for (const char* bomb : {"/png-bomb/", "/jpeg-bomb/"}) {
+      auto target = Object::make<ImageView>(platform::Rect{0, 0, 60, 60});
+      platform::loadRemoteImage(*target, url(server.origin() + bomb + std::to_string(i % 3)), placeholder);
+      bombed.push_back(target);
+    }
+  }
+  const bool landed = runMainLoopUntil([&] {
+    return std::all_of(labels.begin(), labels.end(), [&](const auto& label) { return label->image() != placeholder; });
+  });
+  settle();
+  platform::Screen::main().setScale(1.0);
+  ASSERT_TRUE(landed);
+  for (const auto& label : labels) {
+    EXPECT_EQ(label->image()->pixelWidth(), 120);
+    EXPECT_EQ(label->image()->pixelHeight(), 120);
+  }
+  for (const auto& target : bombed) EXPECT_EQ(target->image(), placeholder);
+  EXPECT_LE(platform::RemoteImageLoader::shared().cachedBytes() - cachedBefore, 30u * 120u * 120u * 4u);
+  EXPECT_TRUE(console.lines().empty());
 }
 
 }  // namespace

@@ -167,10 +167,15 @@ TEST(TourFile, EachFaultNamesItsStep) {
     std::string message;
   };
   const Case cases[] = {
-      {"[", "the tour is not valid JSON"},
+      {"[", "the tour is not valid JSON (at byte 2)"},
+      {R"({"steps": [{"fix": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
+       "the tour is nested too deeply"},
       {R"({"walk": []})", "the tour is not an object with a list of \"steps\""},
       {R"({"steps": [{"wait": -1}]})", "step 1: \"wait\" is negative"},
       {R"({"steps": [{"wait": 1}, {"wait": "long"}]})", "step 2: \"wait\" is not a number"},
+      {R"({"steps": [{"wait": 1e300}]})", "step 1: \"wait\" is longer than an hour"},
+      {R"({"steps": [{"wait": 1e7}]})", "step 1: \"wait\" is longer than an hour"},
+      {R"({"steps": [{"fix": [[[1]]]}]})", "step 1: \"fix\": a fix is not an object"},
       {R"({"steps": [{"tap": [1]}]})", "step 1: \"tap\" is neither [x, y] nor an object"},
       {R"({"steps": [{"tap": {"name": "x"}}]})", "step 1: \"tap\" needs [x, y], {\"identifier\": …} or {\"text\": …}"},
       {R"({"steps": [{"tap": {"text": ""}}]})", "step 1: \"text\" is not a text"},

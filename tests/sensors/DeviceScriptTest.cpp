@@ -58,11 +58,13 @@ TEST(DeviceScript, AScenarioWithoutDeviceEntriesChangesNothing) {
 
 TEST(DeviceScript, BrokenScenariosAreErrorsNamingTheFault) {
   const struct {
-    const char* json;
+    std::string json;
     const char* mentions;
   } cases[] = {
       {"{", "not valid JSON"},
       {"[]", "not a JSON object"},
+      {R"({"evnts": []})", "unknown entry \"evnts\""},
+      {R"({"events": [], "x": )" + std::string(300, '[') + std::string(300, ']') + "}", "nested too deeply"},
       {R"({"events": {}})", "\"events\" is not a list"},
       {R"({"events": [{"fix": {"latitude": 1, "longitude": 2}}]})", "\"at\" is missing"},
       {R"({"events": [{"at": -1, "heading": 3}]})", "negative"},

@@ -1,5 +1,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 
+#include <cctype>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -32,16 +34,22 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 }
 
 void LoopbackHttpServer::start() {
-  responder_ = [](const std::string&) { return Reply{200, "{}"}; };
+  responder_ = [](const std::string&, const RequestHeaders&) { return Reply{200, "{}"}; };
   server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
     std::string target = request.target;
-    Responder responder;
+    HeaderResponder responder;
     {
       std::lock_guard lock(mutex_);
       targets_.push_back(target);
       responder = responder_;
     }
-    const Reply reply = responder(target);
+    RequestHeaders headers;
+    for (const auto& [name, value] : request.headers) {
+      std::string lower = name;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      headers.emplace_back(std::move(lower), value);
+    }
+    const Reply reply = responder(target, headers);
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
     response.set_content(reply.body, reply.contentType.c_str());
@@ -60,6 +68,12 @@ void LoopbackHttpServer::answer(Reply reply) {
 }
 
 void LoopbackHttpServer::answerWith(Responder responder) {
+  answerWithHeaders([responder = std::move(responder)](const std::string& target, const RequestHeaders&) {
+    return responder(target);
+  });
+}
+
+void LoopbackHttpServer::answerWithHeaders(HeaderResponder responder) {
   std::lock_guard lock(mutex_);
   responder_ = std::move(responder);
 }

@@ -35,6 +35,9 @@ class LoopbackHttpServer {
     std::vector<std::pair<std::string, std::string>> headers = {};  // sent as well
   };
   using Responder = std::function<Reply(const std::string& target)>;
+  // Request header fields, names in lower case.
+  using RequestHeaders = std::vector<std::pair<std::string, std::string>>;
+  using HeaderResponder = std::function<Reply(const std::string& target, const RequestHeaders& headers)>;
 
   LoopbackHttpServer();
   LoopbackHttpServer(const std::filesystem::path& certificate, const std::filesystem::path& privateKey);
@@ -45,6 +48,8 @@ class LoopbackHttpServer {
   // Every request gets `reply` from now on.
   void answer(Reply reply);
   void answerWith(Responder responder);
+  // The same, for answers that depend on the request's header fields.
+  void answerWithHeaders(HeaderResponder responder);
 
   int port() const { return port_; }
   // "http://127.0.0.1:PORT" (or https).
@@ -60,7 +65,7 @@ class LoopbackHttpServer {
   int port_ = 0;
   std::thread thread_;
   mutable std::mutex mutex_;
-  Responder responder_;
+  HeaderResponder responder_;
   std::vector<std::string> targets_;
 };
 

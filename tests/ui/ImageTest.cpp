@@ -3,13 +3,16 @@
 #include <filesystem>
 
 #include <cairo.h>
-#include <jpeglib.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Image.h"
+#include "tests/support/PictureBombs.h"
 #include "tests/support/TestOutput.h"
 
 namespace {
@@ -40,35 +43,8 @@ std::vector<std::uint8_t> makePng() {
 }
 
 std::vector<std::uint8_t> makeJpeg(int width, int height) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-  for (int x = 0; x < width; ++x) {
-    row[x * 3] = 0;
-    row[x * 3 + 1] = 200;
-    row[x * 3 + 2] = 0;
-  }
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<std::uint8_t> bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
+  const std::string jpeg = testing_support::solidJpeg(width, height, 0x00C800);
+  return {jpeg.begin(), jpeg.end()};
 }
 
 TEST(ImageTest, DecodesPngWithAlpha) {
@@ -141,3 +117,82 @@ TEST(ImageTest, ForgedHugeJpegHeaderIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+// Headers may claim any size: beyond the budget a picture is refused from its
+// header alone, before memory is set aside for its pixels.
+TEST(ImageBombTest, PicturesBeyondTheBudgetAreRefusedFromTheirHeader) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int claimedWidth;
+    int claimedHeight;
+  };
+  const std::vector<Case> cases = {
+      {"whole 8192² PNG", testing_support::zeroPng(8192, 8192), 8192, 8192},
+      {"PNG header claiming 60000²", testing_support::pngHeaderClaiming(60000, 60000), 60000, 60000},
+      {"JPEG header claiming 8192²", testing_support::jpegHeaderClaiming(8192, 8192), 8192, 8192},
+      {"JPEG header claiming 60000²", testing_support::jpegHeaderClaiming(60000, 60000), 60000, 60000},
+      {"PNG header claiming 8193 x 1", testing_support::pngHeaderClaiming(8193, 1), 8193, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_LT(c.bytes.size(), 400u * 1024u);
+    const auto claimed = Image::headerSize(bytesOf(c.bytes));
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(*claimed, (std::pair{c.claimedWidth, c.claimedHeight}));
+    EXPECT_EQ(Image::fromBytes(bytesOf(c.bytes)), nullptr);
+  }
+  EXPECT_FALSE(Image::headerSize(bytesOf("GIF89a")));
+}
+
+TEST(ImageBombTest, PhotosAreDecodedTowardTheSizeTheyAreShownAt) {
+  Image::DecodeOptions fit;
+  fit.fitWidth = 120;
+  fit.fitHeight = 120;
+
+  // A real 4096² photo: an eighth of it, then resampled to cover 120².
+  const auto photo = Image::fromBytes(bytesOf(testing_support::solidJpeg(4096, 4096, 0x00C800)), fit);
+  ASSERT_TRUE(photo);
+  EXPECT_EQ(photo->pixelWidth(), 120);
+  EXPECT_EQ(photo->pixelHeight(), 120);
+  EXPECT_NEAR(photo->pixelAt(60, 60).green, 200.0 / 255.0, 0.03);
+
+  // A wide one keeps its proportions and still covers the view: 3/8 of it.
+  const auto wide = Image::fromBytes(bytesOf(testing_support::solidJpeg(1600, 400, 0x00C800)), fit);
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->pixelWidth(), 600);
+  EXPECT_EQ(wide->pixelHeight(), 150);
+
+  // Scaled down, the empty 8192² JPEG stays within the budget: a grey
+  // picture, no 256 MiB; at 60000² even an eighth is beyond it.
+  EXPECT_TRUE(Image::fromBytes(bytesOf(testing_support::jpegHeaderClaiming(8192, 8192)), fit));
+  EXPECT_EQ(Image::fromBytes(bytesOf(testing_support::jpegHeaderClaiming(60000, 60000)), fit), nullptr);
+
+  // A picture less than twice the fit size is not resampled: 7/8 covers it.
+  const auto small = Image::fromBytes(bytesOf(testing_support::solidJpeg(200, 150, 0x00C800)), fit);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->pixelWidth(), 175);
+  EXPECT_EQ(small->pixelHeight(), 132);
+
+  // A PNG within the budget is resampled after decoding.
+  const auto png = Image::fromBytes(bytesOf(testing_support::zeroPng(1024, 1024)), fit);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->pixelWidth(), 120);
+}
+
+TEST(ImageBombTest, ALimitOfTheCallerHolds) {
+  Image::DecodeOptions tile;
+  tile.maximumSide = 1024;
+  tile.maximumPixels = 1024u * 1024u;
+  EXPECT_TRUE(Image::fromBytes(bytesOf(testing_support::zeroPng(1024, 1024)), tile));
+  EXPECT_EQ(Image::fromBytes(bytesOf(testing_support::zeroPng(1025, 16)), tile), nullptr);
+  EXPECT_EQ(Image::fromBytes(bytesOf(testing_support::solidJpeg(2048, 8, 0)), tile), nullptr);
+}

@@ -160,7 +160,7 @@ TEST_F(InterfaceFileTest, BrokenFilesGiveErrorsNamingFileAndItem) {
        R"({"objects": [{"class": "View", "id": "v", "subviews": [{"class": "LongPressGestureRecognizer"}]}]})", 2, "v",
        "is not a view"},
       {"subviews nested too deeply", deepViews.c_str(), 2, "", "nested too deeply"},
-      {"subviews nested deeper than JSON may be", deeperThanJson.c_str(), 2, "", "not valid JSON"},
+      {"subviews nested deeper than JSON may be", deeperThanJson.c_str(), 2, "", "nested too deeply"},
   };
   write("Nested", nestedViews(platform::InterfaceBuilder::kMaxNesting + 1));
   EXPECT_TRUE(InterfaceFile::load("Nested")) << "the deepest nesting allowed";

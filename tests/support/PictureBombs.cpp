@@ -1,0 +1,119 @@
+#include "tests/support/PictureBombs.h"
+
+#include <jpeglib.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+namespace testing_support {
+
+namespace {
+
+void putBigEndian(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+void putChunk(std::string& out, const char* type, const std::string& data) {
+  putBigEndian(out, static_cast<std::uint32_t>(data.size()));
+  const std::string typed = std::string(type, 4) + data;
+  out += typed;
+  const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+  putBigEndian(out, static_cast<std::uint32_t>(crc));
+}
+
+std::string pngStart(std::uint32_t width, std::uint32_t height) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string header;
+  putBigEndian(header, width);
+  putBigEndian(header, height);
+  header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, deflate, no filter, no interlace
+  putChunk(png, "IHDR", header);
+  return png;
+}
+
+// Deflate of `rows` rows of (1 + width) zero bytes, without holding them all.
+std::string deflatedZeroRows(std::uint32_t width, std::uint32_t rows) {
+  z_stream stream{};
+  if (deflateInit(&stream, 9) != Z_OK) throw std::runtime_error("deflateInit");
+  std::vector<unsigned char> row(static_cast<std::size_t>(width) + 1, 0);
+  std::vector<unsigned char> buffer(1 << 16);
+  std::string out;
+  for (std::uint32_t y = 0; y <= rows; ++y) {
+    const bool last = y == rows;
+    stream.next_in = row.data();
+    stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+    do {
+      stream.next_out = buffer.data();
+      stream.avail_out = static_cast<uInt>(buffer.size());
+      deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+      out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
+    } while (stream.avail_out == 0 || (last && stream.avail_in != 0));
+  }
+  deflateEnd(&stream);
+  return out;
+}
+
+}  // namespace
+
+std::string zeroPng(std::uint32_t width, std::uint32_t height) {
+  std::string png = pngStart(width, height);
+  putChunk(png, "IDAT", deflatedZeroRows(width, height));
+  putChunk(png, "IEND", "");
+  return png;
+}
+
+std::string pngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string png = pngStart(width, height);
+  putChunk(png, "IDAT", deflatedZeroRows(8, 1));
+  putChunk(png, "IEND", "");
+  return png;
+}
+
+std::string solidJpeg(int width, int height, std::uint32_t rgb) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+  for (int x = 0; x < width; ++x) {
+    row[x * 3] = static_cast<unsigned char>(rgb >> 16);
+    row[x * 3 + 1] = static_cast<unsigned char>(rgb >> 8);
+    row[x * 3 + 2] = static_cast<unsigned char>(rgb);
+  }
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return bytes;
+}
+
+std::string jpegHeaderClaiming(std::uint16_t width, std::uint16_t height) {
+  std::string jpeg = solidJpeg(8, 8, 0x808080);
+  // SOF0: FF C0, length (2), precision (1), height (2), width (2).
+  const auto at = jpeg.find("\xFF\xC0");
+  if (at == std::string::npos) throw std::runtime_error("no SOF0");
+  jpeg[at + 5] = static_cast<char>(height >> 8);
+  jpeg[at + 6] = static_cast<char>(height & 0xFF);
+  jpeg[at + 7] = static_cast<char>(width >> 8);
+  jpeg[at + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
+}
+
+}  // namespace testing_support

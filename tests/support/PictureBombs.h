@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace testing_support {
+
+// Pictures that misbehave, made in the test (nothing big is committed).
+
+// A whole, valid PNG of `width` x `height` grey pixels, all zero: a few
+// hundred KB that decode to width x height x 4 bytes.
+std::string zeroPng(std::uint32_t width, std::uint32_t height);
+// A PNG signature and IHDR claiming `width` x `height`, then a tiny IDAT and
+// IEND: the header is sound, the pixels are not there.
+std::string pngHeaderClaiming(std::uint32_t width, std::uint32_t height);
+// A small real JPEG whose frame header is rewritten to claim `width` x
+// `height` (each at most 65535); about 300 bytes.
+std::string jpegHeaderClaiming(std::uint16_t width, std::uint16_t height);
+// A real JPEG of `width` x `height` in one colour (0xRRGGBB), baseline, quality 95.
+std::string solidJpeg(int width, int height, std::uint32_t rgb);
+
+}  // namespace testing_support
