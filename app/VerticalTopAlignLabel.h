@@ -18,9 +18,10 @@ class VerticalTopAlignLabel : public platform::Label {
 
 // The rectangle a top-aligned label hands to the plain label's drawing for
 // `rect`: same origin and width, as high as `text` set in `font` within
-// `rect` (at most `numberOfLines` lines when that is not 0). Without text,
-// `rect` itself.
+// `rect`, its lines broken by `lineBreakMode` (at most `numberOfLines` lines
+// when that is not 0). Without text, `rect` itself.
 platform::Rect topAlignedTextRect(const platform::Rect& rect, const std::optional<std::string>& text,
-                                  const platform::Font& font, int numberOfLines);
+                                  const platform::Font& font, int numberOfLines,
+                                  platform::LineBreakMode lineBreakMode = platform::LineBreakMode::wordWrap);
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/AnnotationView.h"
 #include "app/AppSettings.h"
 #include "app/DirectionViewController.h"
+#include "app/IsolatedText.h"
 #include "app/MarkerCustomInfo.h"
 #include "app/MarkerIcon.h"
 #include "app/NearbyResults.h"
@@ -204,7 +205,7 @@ bool ViewController::mapViewDidTap(platform::MapView& mapView, const std::shared
     placeInfoWindowOver(mapView, *marker);
     if (auto rating = window.ratingView.lock()) rating->setDisplayMode(kRatingDisplayMode);
     if (auto label = window.lblClose.lock()) label->setText(shown.openNow ? "Open" : "Close");
-    if (auto label = window.lblTitle.lock()) label->setText(shown.placeName);
+    if (auto label = window.lblTitle.lock()) label->setText(isolated(shown.placeName));
     if (auto label = window.lblDistance.lock()) {
       label->setText("Total User Rating: " + std::to_string(shown.totalUserRating));
     }

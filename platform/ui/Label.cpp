@@ -21,6 +21,9 @@ Label::Label(Decoder& decoder) : View(decoder) {
     textAlignment_ = static_cast<TextAlignment>(*alignment);
   }
   if (auto lines = decoder.decodeInt("numberOfLines")) numberOfLines_ = *lines;
+  if (auto mode = decoder.decodeEnum("lineBreakMode", {"wordWrap", "charWrap"})) {
+    lineBreakMode_ = static_cast<LineBreakMode>(*mode);
+  }
 }
 
 void Label::setText(std::optional<std::string> text) {
@@ -36,7 +39,7 @@ void Label::draw(const Rect&) {
 void Label::drawText(const Rect& rect) {
   auto* context = GraphicsContext::current();
   if (context == nullptr || !text_) return;
-  context->drawText(*text_, font_, textColor_, rect, textAlignment_, numberOfLines_);
+  context->drawText(*text_, font_, textColor_, rect, textAlignment_, numberOfLines_, lineBreakMode_);
 }
 
 Size Label::sizeThatFits(Size size) const {

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/LineBreakMode.h"
 #include "platform/ui/TextAlignment.h"
 #include "platform/ui/View.h"
 
@@ -14,7 +15,8 @@ namespace platform {
 class Label : public View {
  public:
   explicit Label(const Rect& frame = {});
-  // Reads text, font, textColor, textAlignment ("left", "center", "right") and numberOfLines.
+  // Reads text, font, textColor, textAlignment ("left", "center", "right"), numberOfLines and
+  // lineBreakMode ("wordWrap", "charWrap").
   explicit Label(Decoder& decoder);
 
   const std::optional<std::string>& text() const { return text_; }
@@ -28,11 +30,15 @@ class Label : public View {
   // Most lines shown; 0 means as many as fit.
   int numberOfLines() const { return numberOfLines_; }
   void setNumberOfLines(int lines) { numberOfLines_ = lines; }
+  // Where lines wrap; a text cut at the last line ends in "…" either way.
+  LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+  void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; }
 
   // Draws through drawText() with the bounds.
   void draw(const Rect& rect) override;
   // Draws the text into `rect`, wrapped to its width, vertically centred and
-  // cut to the lines that fit. Subclasses change the rectangle and call this.
+  // cut to the lines that fit, only as much of it laid out as can show.
+  // Subclasses change the rectangle and call this.
   virtual void drawText(const Rect& rect);
   Size sizeThatFits(Size size) const override;
 
@@ -42,6 +48,7 @@ class Label : public View {
   Color textColor_ = Color::blackColor();
   TextAlignment textAlignment_ = TextAlignment::left;
   int numberOfLines_ = 1;
+  LineBreakMode lineBreakMode_ = LineBreakMode::wordWrap;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "app/AnnotationView.h"
 #include "app/AppClasses.h"
+#include "app/IsolatedText.h"
 #include "app/PanelColor.h"
 #include "app/Place.h"
 #include "app/PlaceLabel.h"
@@ -79,7 +80,7 @@ TEST_F(PlaceLabel, ShowsThePlaceOnTheRoundedPanel) {
   EXPECT_EQ(label->delegate.lock(), host);
   EXPECT_EQ(label->backgroundColor(), (platform::Color{62 / 255.0, 92 / 255.0, 111 / 255.0, 0.9}));
   EXPECT_EQ(label->layer()->cornerRadius(), 4.0);
-  EXPECT_EQ(connected(label->lblTitle)->text(), "Monmouth Coffee Company");
+  EXPECT_EQ(connected(label->lblTitle)->text(), app::isolated("Monmouth Coffee Company"));
   EXPECT_EQ(connected(label->lblDistance)->text(), "1.23 km");
   auto stars = connected(label->ratingView);
   EXPECT_EQ(stars->displayMode(), 2);

@@ -9,6 +9,7 @@
 
 #include "app/AnnotationView.h"
 #include "app/DirectionViewController.h"
+#include "app/IsolatedText.h"
 #include "app/MarkerCustomInfo.h"
 #include "app/MyMarker.h"
 #include "app/PanelStyle.h"
@@ -259,7 +260,7 @@ TEST_F(MapScreenTest, AMarkerTapFillsTheWindowAndPutsIt100PointsAboveTheMarker) 
     EXPECT_EQ(info.layer()->backgroundColor(), app::panelColor());
     EXPECT_EQ(info.layer()->cornerRadius(), 4.0);
     EXPECT_EQ(info.imagePlace.lock()->layer()->cornerRadius(), 4.0);
-    EXPECT_EQ(textOf(info.lblTitle), shown->placeName);
+    EXPECT_EQ(textOf(info.lblTitle), app::isolated(shown->placeName));
     EXPECT_EQ(textOf(info.lblClose), c.openState);
     EXPECT_EQ(textOf(info.lblDistance), c.count);
     EXPECT_EQ(info.ratingView.lock()->rating(), shown->rating);
@@ -296,7 +297,7 @@ TEST_F(MapScreenTest, AMapTapTakesTheWindowOffTheCameraMovesItAndTheNextTapBring
 
   screen->mapViewDidTap(*map, second);
   EXPECT_EQ(screen->customInfoWindow->superview(), map);
-  EXPECT_EQ(textOf(screen->customInfoWindow->lblTitle), "B");
+  EXPECT_EQ(textOf(screen->customInfoWindow->lblTitle), app::isolated("B"));
   EXPECT_EQ(screen->customInfoWindow->center(), expectedWindowCentre(*second));
 }
 
@@ -308,7 +309,7 @@ TEST_F(MapScreenTest, AMarkerWithoutAPlaceIsRememberedButChangesNeitherPlaceNorW
   EXPECT_FALSE(screen->mapViewDidTap(*map, stranger));
   EXPECT_EQ(screen->tappedMarker, stranger);
   EXPECT_EQ(screen->place, screen->places.front());
-  EXPECT_EQ(textOf(screen->customInfoWindow->lblTitle), "A");
+  EXPECT_EQ(textOf(screen->customInfoWindow->lblTitle), app::isolated("A"));
 }
 
 TEST_F(MapScreenTest, WithoutItsInfoWindowAMarkerTapStillChoosesThePlace) {
