@@ -15,6 +15,7 @@ platform::Rect topAlignedTextRect(const platform::Rect& rect, const std::optiona
   platform::TextLayout::Options options;
   options.width = rect.width();
   options.maxHeight = rect.height();
+  options.numberOfLines = numberOfLines;
   options.lineBreakMode = lineBreakMode;
   const platform::TextLayout layout(*text, font, options);
   double height = layout.isCut() ? rect.height() : std::min(layout.size().height, rect.height());

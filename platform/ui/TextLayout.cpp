@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/ui/TextMeasure.h"
 
@@ -153,13 +154,19 @@ Size measureText(std::string_view text, const Font& font, Size within) {
 }
 
 double Font::lineHeight() const {
-  thread_local Font cachedFont{"", -1.0, false};
-  thread_local double cachedHeight = 0.0;
-  if (!(cachedFont == *this)) {
-    cachedHeight = TextLayout("Xg", *this, {}).size().height;
-    cachedFont = *this;
+  // The few fonts of a screen take turns at every draw; keep the last eight.
+  struct Measured {
+    Font font;
+    double height;
+  };
+  thread_local std::vector<Measured> measured;
+  for (const auto& known : measured) {
+    if (known.font == *this) return known.height;
   }
-  return cachedHeight;
+  const double height = TextLayout("Xg", *this, {}).size().height;
+  if (measured.size() == 8) measured.erase(measured.begin());
+  measured.push_back({*this, height});
+  return height;
 }
 
 }  // namespace platform
