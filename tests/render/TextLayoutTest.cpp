@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -212,7 +213,7 @@ TEST(TextLayout, ATextOfAnyLengthDrawsAsTheFirstCharactersThatCanShow) {
 
 TEST(TextLayout, IsolatedTextsDoNotTurnWhatStandsAroundThem) {
   const Font font = Font::systemFont(12);
-  const LabelLook look{"plain", {0, 0, 300, 16}, font, 1, LineBreakMode::wordWrap};
+  LabelLook look{"plain", {0, 0, 300, 16}, font, 1, LineBreakMode::wordWrap};
   const std::string hebrew = "\u05e9\u05dc\u05d5\u05dd";
   struct Case {
     const char* name;
@@ -226,6 +227,8 @@ TEST(TextLayout, IsolatedTextsDoNotTurnWhatStandsAroundThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // As wide as the text, so that where the paragraph's direction aligns it does not matter.
+    look.frame.size.width = std::ceil(platform::measureText(c.text, font, {0, 0}).width) + 2.0;
     const auto shown = platform::Snapshot::render(*makeLabel(look, c.text), 2.0);
     const auto alone = platform::Snapshot::render(*makeLabel(look, c.alone), 2.0);
     const int width = static_cast<int>(platform::measureText(c.alone, font, {0, 0}).width * 2.0);
