@@ -24,7 +24,10 @@ platform::Rect topAlignedTextRect(const platform::Rect& rect, const std::optiona
 }
 
 void VerticalTopAlignLabel::drawText(const platform::Rect& rect) {
-  Label::drawText(topAlignedTextRect(rect, text(), font(), numberOfLines(), lineBreakMode()));
+  if (!measured_ || measured_->textLookVersion != textLookVersion() || measured_->within != rect) {
+    measured_ = Measured{textLookVersion(), rect, topAlignedTextRect(rect, text(), font(), numberOfLines(), lineBreakMode())};
+  }
+  Label::drawText(measured_->textRect);
 }
 
 }  // namespace app

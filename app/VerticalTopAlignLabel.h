@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -13,7 +14,16 @@ class VerticalTopAlignLabel : public platform::Label {
  public:
   using Label::Label;
 
+  // Measures again only when the text, its look or the rectangle changed.
   void drawText(const platform::Rect& rect) override;
+
+ private:
+  struct Measured {
+    std::uint64_t textLookVersion;
+    platform::Rect within;
+    platform::Rect textRect;
+  };
+  std::optional<Measured> measured_;
 };
 
 // The rectangle a top-aligned label hands to the plain label's drawing for

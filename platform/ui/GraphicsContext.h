@@ -15,6 +15,8 @@ typedef struct _cairo cairo_t;
 
 namespace platform {
 
+class TextLayout;
+
 // Drawing operations in points on a cairo context. The painter makes one per
 // drawing pass and keeps it current while views and layers draw themselves,
 // so draw hooks that take no context (a label's text step) find it.
@@ -46,6 +48,8 @@ class GraphicsContext {
   void drawText(std::string_view text, const Font& font, const Color& color, const Rect& rect,
                 TextAlignment alignment = TextAlignment::left, int numberOfLines = 1,
                 LineBreakMode lineBreakMode = LineBreakMode::wordWrap);
+  // A layout made for `rect` (TextLayout::optionsWithin), vertically centred in it.
+  void drawTextLayout(const TextLayout& layout, const Color& color, const Rect& rect);
 
  private:
   void roundedRectPath(const Rect& rect, double radius);

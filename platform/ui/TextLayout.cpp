@@ -75,6 +75,17 @@ std::size_t mostShownCharacters(const Font& font, const TextLayout::Options& opt
                                                                          : TextLayout::kMostLaidOutCharacters;
 }
 
+TextLayout::Options TextLayout::optionsWithin(const Rect& rect, TextAlignment alignment, int numberOfLines,
+                                              LineBreakMode lineBreakMode) {
+  Options options;
+  options.width = rect.width();
+  options.maxHeight = rect.height();
+  options.numberOfLines = numberOfLines;
+  options.alignment = alignment;
+  options.lineBreakMode = lineBreakMode;
+  return options;
+}
+
 TextLayout::TextLayout(std::string_view text, const Font& font, const Options& options)
     : layout_(pango_layout_new(layoutContext()), g_object_unref) {
   PangoLayout* layout = layout_.get();

@@ -36,6 +36,11 @@ class TextLayout {
 
   TextLayout(std::string_view text, const Font& font, const Options& options);
 
+  // The options of text drawn into `rect`: wrapped to its width, at most its
+  // height and `numberOfLines` lines (0: as many as fit).
+  static Options optionsWithin(const Rect& rect, TextAlignment alignment, int numberOfLines,
+                               LineBreakMode lineBreakMode);
+
   // Logical size of the laid-out text, in points.
   Size size() const;
   // True when part of the text does not show (lines dropped or shortened with "…").

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,34 @@ TEST(TextLayout, ATextOfAnyLengthDrawsAsTheFirstCharactersThatCanShow) {
             platform::measureText(firstCharacters(huge, platform::TextLayout::kMostLaidOutCharacters) + "…", font,
                                   {200, 0})
                 .height);
+}
+
+TEST(TextLayout, ALabelKeepsItsLayoutOnlyWhileTextLookAndSizeStay) {
+  const LabelLook look{"start", {0, 0, 120, 40}, Font::systemFont(12), 2, LineBreakMode::wordWrap};
+  const std::string text = "Website: https://www.theroyalamusementpark.example/";
+  struct Change {
+    const char* name;
+    std::function<void(Label&)> apply;
+  };
+  const Change changes[] = {
+      {"text", [](Label& label) { label.setText("Phone Num: 020 7946 0003"); }},
+      {"font", [](Label& label) { label.setFont(Font::boldSystemFont(14)); }},
+      {"lines", [](Label& label) { label.setNumberOfLines(1); }},
+      {"line breaks", [](Label& label) { label.setLineBreakMode(LineBreakMode::charWrap); }},
+      {"alignment", [](Label& label) { label.setTextAlignment(platform::TextAlignment::right); }},
+      {"size", [](Label& label) { label.setFrame({0, 0, 90, 40}); }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    const auto label = makeLabel(look, text);
+    const auto before = platform::Snapshot::render(*label);
+    change.apply(*label);
+    const auto fresh = makeLabel(look, text);
+    change.apply(*fresh);
+    const auto after = platform::Snapshot::render(*label);
+    EXPECT_FALSE(samePicture(*before, *after));
+    EXPECT_TRUE(samePicture(*after, *platform::Snapshot::render(*fresh)));
+  }
 }
 
 TEST(TextLayout, IsolatedTextsDoNotTurnWhatStandsAroundThem) {
