@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Place.h"
+#include "app/places/Place.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/PlacesAnswers.h"
 

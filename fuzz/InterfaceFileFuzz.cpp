@@ -10,12 +10,20 @@
 #include "platform/core/Console.h"
 #include "platform/core/ResourceBundle.h"
 #include "platform/core/RunLoop.h"
+#include "platform/maps/InterfaceClasses.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/widgets/InterfaceClasses.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::filesystem::path root = fuzzing::scratchFolder("interface");
   static platform::ConsoleCapture console;
+  static const bool registered = [] {
+    platform::maps::registerInterfaceClasses();
+    platform::widgets::registerInterfaceClasses();
+    return true;
+  }();
+  (void)registered;
   platform::ResourceBundle::main().setRoot(root);
   platform::RunLoop::main().reset(std::make_shared<platform::ManualClock>());
   std::ofstream(root / "Fuzz.json", std::ios::binary | std::ios::trunc)

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/AppSettings.h"
-#include "app/NearbyResults.h"
-#include "app/Place.h"
+#include "app/places/AppSettings.h"
+#include "app/places/NearbyResults.h"
+#include "app/places/Place.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/PlacesAnswers.h"
 

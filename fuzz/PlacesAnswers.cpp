@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/AppSettings.h"
+#include "app/places/AppSettings.h"
 #include "fuzz/FuzzInput.h"
 #include "platform/core/Console.h"
 

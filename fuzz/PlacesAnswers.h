@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/PlacesLoader.h"
+#include "app/places/PlacesLoader.h"
 
 namespace fuzzing {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Settings.h"
+#include "app/places/Settings.h"
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

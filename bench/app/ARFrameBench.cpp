@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "app/AnnotationView.h"
-#include "app/AppClasses.h"
-#include "app/Place.h"
-#include "app/ViewController.h"
+#include "app/places/Place.h"
+#include "app/screens/AnnotationView.h"
+#include "app/screens/AppClasses.h"
+#include "app/screens/ViewController.h"
 #include "ar/ARTrackingManager.h"
 #include "ar/ARViewController.h"
 #include "ar/OverlayView.h"

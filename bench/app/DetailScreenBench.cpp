@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/AppClasses.h"
-#include "app/DirectionViewController.h"
-#include "app/MyMarker.h"
-#include "app/Place.h"
+#include "app/places/Place.h"
+#include "app/screens/AppClasses.h"
+#include "app/screens/DirectionViewController.h"
+#include "app/screens/MyMarker.h"
 #include "bench/app/LongTexts.h"
 #include "bench/app/WindowFrames.h"
 #include "platform/maps/MapView.h"

@@ -3,9 +3,9 @@
 // size (20 results) in the stand-in's shape.
 #include <benchmark/benchmark.h>
 
-#include "app/NearbyResults.h"
-#include "app/Place.h"
-#include "platform/net/JsonSerialization.h"
+#include "app/places/NearbyResults.h"
+#include "app/places/Place.h"
+#include "platform/json/JsonSerialization.h"
 #include "tools/places-standin/FixtureJson.h"
 #include "tools/places-standin/FixturePlaces.h"
 

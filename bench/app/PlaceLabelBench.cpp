@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppClasses.h"
-#include "app/Place.h"
-#include "app/PlaceLabel.h"
+#include "app/places/Place.h"
+#include "app/screens/AppClasses.h"
+#include "app/screens/PlaceLabel.h"
 
 namespace {
 

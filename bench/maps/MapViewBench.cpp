@@ -12,6 +12,7 @@
 #include "platform/geo/Location.h"
 #include "platform/maps/MapProjection.h"
 #include "platform/maps/MapView.h"
+#include "platform/maps/NearestAffineCopy.h"
 #include "platform/maps/Path.h"
 #include "platform/maps/TileGrid.h"
 #include "platform/render/Painter.h"
@@ -76,25 +77,34 @@ std::shared_ptr<platform::MapView> makeMap(const MapCamera& camera) {
   return map;
 }
 
-// `moving`: the camera steps every frame (an animation or a drag), so
-// nothing drawn for the previous frame serves.
-void drawFrame(benchmark::State& state, const MapCamera& camera, bool moving = false) {
+// How the camera changes between frames.
+enum class Motion {
+  none,     // an idle map
+  drag,     // a finger drags the map back and forth by a point a frame: a move under way
+  compass,  // the camera is set a degree further round each frame, as the debug map follows the compass
+};
+
+void drawFrame(benchmark::State& state, const MapCamera& camera, Motion motion = Motion::none) {
   constexpr double kScale = 2.0;
   auto map = makeMap(camera);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 750, 1334);
-  // A finger drags the map back and forth by a point a frame.
   auto finger = std::make_shared<platform::Touch>();
   finger->locationInWindow = {100.0, 100.0};
-  if (moving) {
+  if (motion == Motion::drag) {
     map->touchesBegan({finger}, nullptr);
     finger->locationInWindow = {110.0, 100.0};
     map->touchesMoved({finger}, nullptr);
   }
   int frame = 0;
   for (auto _ : state) {
-    if (moving) {
-      finger->locationInWindow = {110.0 + (++frame % 2), 100.0};
+    ++frame;
+    if (motion == Motion::drag) {
+      finger->locationInWindow = {110.0 + (frame % 2), 100.0};
       map->touchesMoved({finger}, nullptr);
+    } else if (motion == Motion::compass) {
+      MapCamera turned = camera;
+      turned.heading = camera.heading + frame % 360;
+      map->setCamera(turned);
     }
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, kScale, kScale);
@@ -122,15 +132,43 @@ BENCHMARK(mapFrameTurned)->Unit(benchmark::kMillisecond);
 
 // Moving between zooms, as in an animated camera move.
 void mapFrameMoving(benchmark::State& state) {
-  drawFrame(state, MapCamera::make(51.50998, -0.1337, 15.4f), true);
+  drawFrame(state, MapCamera::make(51.50998, -0.1337, 15.4f), Motion::drag);
 }
 BENCHMARK(mapFrameMoving)->Unit(benchmark::kMillisecond);
 
-// Turning, as under a compass.
+// A turned map moving under a finger: every frame of the move is drawn fast.
 void mapFrameTurning(benchmark::State& state) {
-  drawFrame(state, MapCamera::make(51.50998, -0.1337, 15.4f, 30.0), true);
+  drawFrame(state, MapCamera::make(51.50998, -0.1337, 15.4f, 30.0), Motion::drag);
 }
 BENCHMARK(mapFrameTurning)->Unit(benchmark::kMillisecond);
+
+// Set a degree further round each frame: every frame is a map at rest, drawn in full quality.
+void mapFrameSetTurning(benchmark::State& state) {
+  drawFrame(state, MapCamera::make(51.50998, -0.1337, 15.4f, 30.0), Motion::compass);
+}
+BENCHMARK(mapFrameSetTurning)->Unit(benchmark::kMillisecond);
+
+// The tiles of the turning frame alone: a picture of 5 x 6 tiles copied
+// turned by 30 degrees onto 750 x 1334 pixels, 2.64 pixels a tile pixel.
+void turnTilePicture(benchmark::State& state) {
+  constexpr int kSourceWidth = 1280;
+  constexpr int kSourceHeight = 1536;
+  const int sourceStride = kSourceWidth + 16;
+  std::vector<std::uint32_t> source(static_cast<std::size_t>(sourceStride) * kSourceHeight);
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u);
+  std::vector<std::uint32_t> target(750 * 1334);
+  cairo_matrix_t targetToSource;
+  cairo_matrix_init_translate(&targetToSource, kSourceWidth * 0.5, kSourceHeight * 0.5);
+  cairo_matrix_rotate(&targetToSource, 30.0 * M_PI / 180.0);
+  cairo_matrix_scale(&targetToSource, 1.0 / 2.64, 1.0 / 2.64);
+  cairo_matrix_translate(&targetToSource, -375.0, -667.0);
+  for (auto _ : state) {
+    platform::copyNearestAffine({source.data(), kSourceWidth, kSourceHeight, sourceStride},
+                                {target.data(), 750, 1334, 750}, targetToSource);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(turnTilePicture)->Unit(benchmark::kMillisecond);
 
 std::vector<Coordinate> coordinatesAroundLondon() {
   std::vector<Coordinate> coordinates;

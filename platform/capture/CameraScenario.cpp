@@ -8,7 +8,7 @@
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/SyntheticCamera.h"
 #include "platform/capture/V4l2Camera.h"
-#include "platform/net/JsonSerialization.h"
+#include "platform/json/JsonSerialization.h"
 
 namespace platform {
 

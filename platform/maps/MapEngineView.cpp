@@ -277,6 +277,9 @@ void MapEngineView::setTileSource(std::shared_ptr<TileSource> source) {
   if (source == tileSource_) return;
   stopListeningToTiles();
   tileSource_ = std::move(source);
+  // Pictures kept of the old source's tiles must not pass for the new one's,
+  // even should the new one take the old one's place in memory.
+  ++tilesVersion_;
   listenToTiles();
   contentChanged();
 }

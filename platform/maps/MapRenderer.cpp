@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/maps/NearestAffineCopy.h"
 #include "platform/maps/TileGrid.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/GraphicsContext.h"
@@ -145,27 +146,38 @@ void MapRenderer::drawMap(cairo_t* cr, const Scene& scene) {
                        matrix.x0 == std::round(matrix.x0) && matrix.y0 == std::round(matrix.y0);
   const int width = static_cast<int>(std::lround(size.width * matrix.xx));
   const int height = static_cast<int>(std::lround(size.height * matrix.yy));
-  if (scene.moving || !aligned || width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+  const bool turned = std::remainder(scene.projection->camera().heading, 360.0) != 0.0;
+  if ((scene.moving && !turned) || !aligned || width <= 0 || height <= 0 || width > 8192 || height > 8192) {
     drawContent(cr, scene, !scene.moving);
     return;
   }
-  const MapLayerKey key{scene.projection->camera(), size, matrix.xx, matrix.yy, scene.tiles, scene.tilesVersion,
-                        scene.contentVersion};
-  if (!mapLayerKey_ || !(*mapLayerKey_ == key)) {
-    if (!mapLayer_ || cairo_image_surface_get_width(mapLayer_) != width ||
-        cairo_image_surface_get_height(mapLayer_) != height) {
-      if (mapLayer_) cairo_surface_destroy(mapLayer_);
-      mapLayer_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (!mapLayer_ || cairo_image_surface_get_width(mapLayer_) != width ||
+      cairo_image_surface_get_height(mapLayer_) != height) {
+    if (mapLayer_) cairo_surface_destroy(mapLayer_);
+    mapLayer_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    mapLayerKey_.reset();
+  }
+  if (scene.moving) {
+    // A frame of a move is not the picture of the map at rest.
+    mapLayerKey_.reset();
+    if (!drawTurningMap(scene, matrix.xx, matrix.yy)) {
+      drawContent(cr, scene, false);
+      return;
     }
-    cairo_t* layer = cairo_create(mapLayer_);
-    cairo_set_operator(layer, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(layer);
-    cairo_set_operator(layer, CAIRO_OPERATOR_OVER);
-    cairo_scale(layer, matrix.xx, matrix.yy);
-    drawContent(layer, scene, true);
-    cairo_destroy(layer);
-    cairo_surface_flush(mapLayer_);
-    mapLayerKey_ = key;
+  } else {
+    const MapLayerKey key{scene.projection->camera(), size, matrix.xx, matrix.yy, scene.tiles, scene.tilesVersion,
+                          scene.contentVersion};
+    if (!mapLayerKey_ || !(*mapLayerKey_ == key)) {
+      cairo_t* layer = cairo_create(mapLayer_);
+      cairo_set_operator(layer, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(layer);
+      cairo_set_operator(layer, CAIRO_OPERATOR_OVER);
+      cairo_scale(layer, matrix.xx, matrix.yy);
+      drawContent(layer, scene, true);
+      cairo_destroy(layer);
+      cairo_surface_flush(mapLayer_);
+      mapLayerKey_ = key;
+    }
   }
   cairo_save(cr);
   cairo_identity_matrix(cr);
@@ -175,23 +187,64 @@ void MapRenderer::drawMap(cairo_t* cr, const Scene& scene) {
   cairo_restore(cr);
 }
 
+bool MapRenderer::drawTurningMap(const Scene& scene, double scaleX, double scaleY) {
+  if (cairo_surface_status(mapLayer_) != CAIRO_STATUS_SUCCESS) return false;
+  const MapProjection& projection = *scene.projection;
+  const TileGrid grid = TileGrid::covering(projection);
+  const PixelRows* tiles = tileLayer_.picture(grid, scene.tiles, scene.tilesVersion,
+                                              [&](cairo_t* layer) { drawTileCells(layer, scene, grid, false, false); });
+  if (!tiles) return false;
+  cairo_t* layer = cairo_create(mapLayer_);
+  cairo_scale(layer, scaleX, scaleY);
+  // From the layer's pixels to the grid's tile units, then to the tiles' picture.
+  cairo_save(layer);
+  enterTileUnits(layer, projection, grid);
+  cairo_matrix_t layerToPicture;
+  cairo_get_matrix(layer, &layerToPicture);
+  cairo_restore(layer);
+  const bool invertible = cairo_matrix_invert(&layerToPicture) == CAIRO_STATUS_SUCCESS;
+  if (invertible) {
+    const cairo_matrix_t tileToPicture = tileLayer_.tileToPicture();
+    cairo_matrix_multiply(&layerToPicture, &layerToPicture, &tileToPicture);
+    cairo_surface_flush(mapLayer_);
+    const PixelRows layerRows{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(mapLayer_)),
+                              cairo_image_surface_get_width(mapLayer_), cairo_image_surface_get_height(mapLayer_),
+                              cairo_image_surface_get_stride(mapLayer_) / 4};
+    copyNearestAffine(*tiles, layerRows, layerToPicture);
+    cairo_surface_mark_dirty(mapLayer_);
+    drawPolylines(layer, scene);
+    drawMyLocation(layer, scene);
+    drawMarkers(layer, scene);
+  }
+  cairo_destroy(layer);
+  cairo_surface_flush(mapLayer_);
+  return invertible;
+}
+
+void MapRenderer::enterTileUnits(cairo_t* cr, const MapProjection& projection, const TileGrid& grid) {
+  const Size size = projection.viewSize();
+  cairo_translate(cr, size.width * 0.5, size.height * 0.5);
+  cairo_rotate(cr, -projection.camera().heading * M_PI / 180.0);
+  cairo_scale(cr, grid.tileSize, grid.tileSize);
+  cairo_translate(cr, -grid.center.x, -grid.center.y);
+}
+
 void MapRenderer::drawTiles(cairo_t* cr, const Scene& scene, bool smooth) {
   const MapProjection& projection = *scene.projection;
   const TileGrid grid = TileGrid::covering(projection);
-  const Size size = projection.viewSize();
-  const double heading = projection.camera().heading;
-  const bool upright = std::remainder(heading, 360.0) == 0.0;
+  const bool upright = std::remainder(projection.camera().heading, 360.0) == 0.0;
   // Tiles shown at a whole multiple of their pixels with north up need no smoothing.
   const double pixelsPerTilePixel = grid.tileSize * deviceScale_ / MapProjection::kTileSize;
   const bool whole = upright && std::abs(pixelsPerTilePixel - std::round(pixelsPerTilePixel)) < 1e-6;
-  const cairo_filter_t filter = whole || !smooth ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR;
 
   cairo_save(cr);
-  // Tile units: one unit a tile; adjacent tiles meet without seams when edges are not smoothed.
-  cairo_translate(cr, size.width * 0.5, size.height * 0.5);
-  cairo_rotate(cr, -heading * M_PI / 180.0);
-  cairo_scale(cr, grid.tileSize, grid.tileSize);
-  cairo_translate(cr, -grid.center.x, -grid.center.y);
+  enterTileUnits(cr, projection, grid);
+  drawTileCells(cr, scene, grid, smooth, whole);
+  cairo_restore(cr);
+}
+
+void MapRenderer::drawTileCells(cairo_t* cr, const Scene& scene, const TileGrid& grid, bool smooth, bool whole) {
+  const cairo_filter_t filter = whole || !smooth ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR;
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   const double line = 1.0 / grid.tileSize;
   for (const TileGrid::Tile& tile : grid.tiles) {
@@ -236,7 +289,6 @@ void MapRenderer::drawTiles(cairo_t* cr, const Scene& scene, bool smooth) {
     cairo_stroke(cr);
     cairo_restore(cr);
   }
-  cairo_restore(cr);
 }
 
 void MapRenderer::drawPolylines(cairo_t* cr, const Scene& scene) {

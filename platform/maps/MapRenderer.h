@@ -10,7 +10,9 @@
 #include "platform/maps/MapProjection.h"
 #include "platform/maps/Marker.h"
 #include "platform/maps/Polyline.h"
+#include "platform/maps/TileGrid.h"
 #include "platform/maps/TileSource.h"
+#include "platform/maps/UprightTileLayer.h"
 #include "platform/ui/Image.h"
 
 typedef struct _cairo cairo_t;
@@ -41,8 +43,9 @@ class MapRenderer {
     std::uint64_t tilesVersion = 0;
     // Changes whenever a marker, a line, the selection or the dot changes.
     std::uint64_t contentVersion = 0;
-    // The camera is moving: the map is drawn straight, its tiles unsmoothed,
-    // as each frame differs from the last.
+    // The camera is moving: each frame differs from the last, so its tiles
+    // are not smoothed (north up the map is drawn straight; turned, see
+    // drawTurningMap), and the map at rest is drawn anew in full quality.
     bool moving = false;
   };
 
@@ -69,10 +72,21 @@ class MapRenderer {
   // Tiles, lines, the dot and the markers come from a picture of them kept
   // at device pixels while the camera, the size, the scale, the tiles at
   // hand and the content stay the same (an idle map); otherwise they are
-  // drawn into it anew. A moving map is drawn straight.
+  // drawn into it anew. A moving map is drawn straight north up, and into
+  // that picture when turned.
   void drawMap(cairo_t* cr, const Scene& scene);
   void drawContent(cairo_t* cr, const Scene& scene, bool smooth);
+  // A turned map in motion: its tiles copied turned from an upright picture
+  // of them, nearest pixel, into the map's picture, the rest drawn over
+  // them there. False when it cannot be drawn that way.
+  bool drawTurningMap(const Scene& scene, double scaleX, double scaleY);
   void drawTiles(cairo_t* cr, const Scene& scene, bool smooth);
+  // Turns `cr` from view points to the grid's tile units: one unit a tile,
+  // so adjacent tiles meet without seams when their edges are not smoothed.
+  static void enterTileUnits(cairo_t* cr, const MapProjection& projection, const TileGrid& grid);
+  // The grid's tiles on a context in its tile units; `whole`: they fall on
+  // whole device pixels and need no smoothing.
+  void drawTileCells(cairo_t* cr, const Scene& scene, const TileGrid& grid, bool smooth, bool whole);
   void drawPolylines(cairo_t* cr, const Scene& scene);
   void drawMyLocation(cairo_t* cr, const Scene& scene);
   void drawMarkers(cairo_t* cr, const Scene& scene);
@@ -92,6 +106,7 @@ class MapRenderer {
   };
   cairo_surface_t* mapLayer_ = nullptr;
   std::optional<MapLayerKey> mapLayerKey_;
+  UprightTileLayer tileLayer_;
   double deviceScale_ = 1.0;
   ImageRef pin_;
   double pinScale_ = 0.0;

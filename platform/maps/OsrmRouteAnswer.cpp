@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/geo/Polyline.h"
-#include "platform/net/JsonSerialization.h"
+#include "platform/json/JsonSerialization.h"
 
 namespace platform {
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/JsonSerialization.h"
+
 namespace platform {
 
 namespace {
@@ -119,8 +121,9 @@ Tour::Step stepFrom(const json& value) {
 }  // namespace
 
 Result<Tour> Tour::parse(std::string_view text) {
-  const json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) return tourError("the tour is not valid JSON");
+  const auto parsed = parseJson(text);
+  if (!parsed) return tourError("the tour is not valid JSON");
+  const json& root = parsed.value();
   if (!root.is_object() || !root.contains("steps") || !root["steps"].is_array()) {
     return tourError("the tour is not an object with a list of \"steps\"");
   }

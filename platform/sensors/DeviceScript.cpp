@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/net/JsonSerialization.h"
+#include "platform/json/JsonSerialization.h"
 
 namespace platform {
 namespace {

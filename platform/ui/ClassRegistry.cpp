@@ -1,7 +1,5 @@
 #include "platform/ui/ClassRegistry.h"
 
-#include "platform/maps/AnnotationMapView.h"
-#include "platform/maps/MapView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
@@ -12,7 +10,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
-#include "platform/widgets/StarRatingView.h"
 
 namespace platform {
 
@@ -31,9 +28,6 @@ ClassRegistry::ClassRegistry() {
   add<LongPressGestureRecognizer>("LongPressGestureRecognizer");
   add<ViewController>("ViewController");
   add<NavigationController>("NavigationController");
-  add<StarRatingView>("StarRatingView");
-  add<MapView>("MapView");
-  add<AnnotationMapView>("AnnotationMapView");
 }
 
 void ClassRegistry::add(const std::string& name, Constructor constructor) {

@@ -13,8 +13,9 @@ namespace platform {
 class Decoder;
 
 // Maps the class names of interface files to constructors that build an
-// object from its item's decoder. The platform's own classes are registered
-// from the start; the program registers its own before it loads a file.
+// object from its item's decoder. The toolkit's own classes are registered
+// from the start; the layers above register theirs (maps, widgets, AR, the
+// app), and the program calls those it uses before it loads a file.
 class ClassRegistry {
  public:
   using Constructor = std::function<std::shared_ptr<Object>(Decoder&)>;

@@ -43,4 +43,17 @@ Size ImageView::sizeThatFits(Size) const {
   return image_ ? image_->size() : Size{};
 }
 
+void ImageView::holdImageRequest(std::shared_ptr<void> request) {
+  imageRequest_ = std::move(request);
+}
+
+void ImageView::showLoadedImage(ImageRef image) {
+  imageRequest_.reset();
+  showImage(std::move(image));
+}
+
+void ImageView::cancelRemoteImage() {
+  imageRequest_.reset();
+}
+
 }  // namespace platform

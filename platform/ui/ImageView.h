@@ -1,14 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
+#include <memory>
 
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
 namespace platform {
-
-class Url;
 
 // A view that shows an image by its content mode. It takes no touches unless told to.
 class ImageView : public View {
@@ -23,12 +20,12 @@ class ImageView : public View {
   // Shows `image`; a remote picture still on its way will not replace it.
   void setImage(ImageRef image);
 
-  // Shows `placeholder` now and, once the picture at `url` has been fetched
-  // and decoded, that picture instead, on the main loop. A later call, or
-  // setImage(), replaces the request: the view ends with the picture of its
-  // latest call whatever order the answers come in. When the picture cannot
-  // be had the placeholder stays, and nothing is reported. Main loop only.
-  void loadRemoteImage(const Url& url, ImageRef placeholder);
+  // Holds `request`, a picture on its way to the view (the network layer's
+  // loadRemoteImage() makes one), until the view is given another image or a
+  // later request, or goes: letting it go cancels the picture.
+  void holdImageRequest(std::shared_ptr<void> request);
+  // Shows the picture that arrived for the held request and lets it go.
+  void showLoadedImage(ImageRef image);
 
   void draw(const Rect& rect) override;
   Size sizeThatFits(Size size) const override;
@@ -38,7 +35,7 @@ class ImageView : public View {
   void cancelRemoteImage();
 
   ImageRef image_;
-  std::optional<std::uint64_t> remoteRequest_;
+  std::shared_ptr<void> imageRequest_;
 };
 
 }  // namespace platform

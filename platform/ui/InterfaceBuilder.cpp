@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/core/ResourceBundle.h"
-#include "platform/net/JsonSerialization.h"
+#include "platform/json/JsonSerialization.h"
 #include "platform/ui/ActionTable.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/CollectionView.h"

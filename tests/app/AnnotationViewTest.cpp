@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AnnotationView.h"
-#include "app/AppClasses.h"
-#include "app/IsolatedText.h"
-#include "app/PanelColor.h"
-#include "app/Place.h"
-#include "app/PlaceLabel.h"
+#include "app/places/Place.h"
+#include "app/screens/AnnotationView.h"
+#include "app/screens/AppClasses.h"
+#include "app/screens/IsolatedText.h"
+#include "app/screens/PanelColor.h"
+#include "app/screens/PlaceLabel.h"
 #include "platform/core/Console.h"
 #include "platform/core/ResourceBundle.h"
 #include "platform/net/HttpSession.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CommandLine.h"
-#include "app/SettingsLocation.h"
+#include "app/program/CommandLine.h"
+#include "app/program/SettingsLocation.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/NearbyResults.h"
-#include "app/Place.h"
-#include "app/PlacesLoader.h"
-#include "app/ViewController.h"
+#include "app/places/NearbyResults.h"
+#include "app/places/Place.h"
+#include "app/places/PlacesLoader.h"
+#include "app/screens/ViewController.h"
 #include "platform/core/Console.h"
 #include "platform/core/RunLoop.h"
 #include "platform/geo/Location.h"

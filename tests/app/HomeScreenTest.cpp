@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppClasses.h"
-#include "app/HomeCell.h"
-#include "app/HomeViewController.h"
-#include "app/ViewController.h"
+#include "app/screens/AppClasses.h"
+#include "app/screens/HomeCell.h"
+#include "app/screens/HomeViewController.h"
+#include "app/screens/ViewController.h"
 #include "platform/render/HeadlessHost.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppClasses.h"
-#include "app/InfoView.h"
-#include "app/VerticalTopAlignLabel.h"
+#include "app/screens/AppClasses.h"
+#include "app/screens/InfoView.h"
+#include "app/screens/VerticalTopAlignLabel.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/TextMeasure.h"
 

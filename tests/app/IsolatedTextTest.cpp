@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/IsolatedText.h"
+#include "app/screens/IsolatedText.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppClasses.h"
-#include "app/MarkerCustomInfo.h"
+#include "app/screens/AppClasses.h"
+#include "app/screens/MarkerCustomInfo.h"
 #include "platform/core/ResourceBundle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

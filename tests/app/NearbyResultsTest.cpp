@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/NearbyResults.h"
-#include "app/Place.h"
-#include "app/ViewController.h"
-#include "platform/net/JsonSerialization.h"
+#include "app/places/NearbyResults.h"
+#include "app/places/Place.h"
+#include "app/screens/ViewController.h"
+#include "platform/json/JsonSerialization.h"
 #include "tests/app/TestSettings.h"
 #include "tests/support/ManualTime.h"
 
@@ -26,6 +26,7 @@ nlohmann::json fullResult(const std::string& name = "Regent Cafe") {
     "opening_hours": {"open_now": false}})");
 }
 
+// Give it an array: a braced list of one result would be the result itself.
 app::JsonDictionary answerOf(nlohmann::json results) {
   return nlohmann::json{{"results", std::move(results)}, {"status", "OK"}}.get<app::JsonDictionary>();
 }
@@ -37,7 +38,7 @@ std::vector<std::shared_ptr<app::Place>> parse(const app::JsonDictionary& answer
 
 TEST(NearbyResults, FullResultFillsEveryField) {
   const auto search = platform::Location::make({51.50998, -0.1337});
-  const auto places = parse(answerOf({fullResult()}), search);
+  const auto places = parse(answerOf(nlohmann::json::array({fullResult()})), search);
   ASSERT_EQ(places.size(), 1u);
   const auto& place = *places[0];
   EXPECT_EQ(place.desLocation->coordinate(), (platform::Coordinate{51.51, -0.135}));
@@ -196,7 +197,7 @@ TEST_F(MapScreenPlaces, PlacesArriveOnTheMainQueueInAnswerOrderEachWithItsMarker
 TEST_F(MapScreenPlaces, APendingPlaceKeepsTheScreenAlive) {
   auto screen = platform::Object::make<app::ViewController>();
   std::weak_ptr<app::ViewController> watch = screen;
-  screen->parseNearbyPlaces(answerOf({fullResult()}), nullptr);
+  screen->parseNearbyPlaces(answerOf(nlohmann::json::array({fullResult()})), nullptr);
   screen.reset();
   ASSERT_FALSE(watch.expired());
   loop().drain();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Place.h"
+#include "app/places/Place.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/KeyRedaction.h"
-#include "app/Place.h"
-#include "app/PlacesLoader.h"
+#include "app/places/KeyRedaction.h"
+#include "app/places/Place.h"
+#include "app/places/PlacesLoader.h"
 #include "platform/core/Console.h"
+#include "platform/json/JsonSerialization.h"
 #include "platform/net/HttpSession.h"
-#include "platform/net/JsonSerialization.h"
 #include "tests/app/TestSettings.h"
 #include "tests/support/FakeHttp.h"
 #include "tests/support/LoopbackHttpServer.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/CommandLine.h"
-#include "app/ProgramServices.h"
-#include "app/Settings.h"
+#include "app/places/Settings.h"
+#include "app/program/CommandLine.h"
+#include "app/program/ProgramServices.h"
 #include "platform/core/Console.h"
 #include "platform/maps/MapServices.h"
 #include "platform/maps/RouteService.h"

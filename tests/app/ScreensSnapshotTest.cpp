@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppClasses.h"
-#include "app/InfoView.h"
-#include "app/IsolatedText.h"
-#include "app/PanelColor.h"
-#include "app/Place.h"
-#include "app/PlaceLabel.h"
-#include "app/PlacePhoto.h"
+#include "app/places/Place.h"
+#include "app/screens/AppClasses.h"
+#include "app/screens/InfoView.h"
+#include "app/screens/IsolatedText.h"
+#include "app/screens/PanelColor.h"
+#include "app/screens/PlaceLabel.h"
+#include "app/screens/PlacePhoto.h"
 #include "platform/render/HeadlessHost.h"
 #include "platform/render/Snapshot.h"
 #include "tests/app/Outlets.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Settings.h"
+#include "app/places/Settings.h"
 #include "platform/core/ResourceBundle.h"
 #include "tests/support/LoopbackHttpServer.h"
 

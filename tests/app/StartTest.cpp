@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppDelegate.h"
+#include "app/program/AppDelegate.h"
 #include "platform/maps/MapServices.h"
 #include "platform/maps/PlacesClient.h"
 #include "platform/ui/Application.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppSettings.h"
+#include "app/places/AppSettings.h"
 
 namespace testing_support {
 

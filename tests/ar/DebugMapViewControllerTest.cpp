@@ -69,6 +69,7 @@ class DebugMapTest : public ARViewTest {
  protected:
   void SetUp() override {
     ARViewTest::SetUp();
+    ar::registerInterfaceClasses();
     controller->setDebugEnabled(true);
     controller->setAnnotations({annotationAt(towards(0.0, 0.004, kUser)), annotationAt(towards(120.0, 0.006, kUser)),
                                 annotationAt(towards(240.0, 0.003, kUser))});
@@ -120,6 +121,7 @@ class DebugLayoutTest : public ARViewTest, public testing::WithParamInterface<La
   void SetUp() override {
     screenSize = GetParam().screen;
     ARViewTest::SetUp();
+    ar::registerInterfaceClasses();
   }
 };
 

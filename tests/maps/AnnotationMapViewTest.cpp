@@ -7,6 +7,7 @@
 
 #include "platform/core/ResourceBundle.h"
 #include "platform/maps/AnnotationMapView.h"
+#include "platform/maps/InterfaceClasses.h"
 #include "platform/maps/MapView.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/OutletTable.h"
@@ -173,6 +174,7 @@ TEST_F(AnnotationMapViewTest, ViewFilesPlaceBothMapsAndConnectTheirDelegates) {
        "outlets": {"delegate": "owner"}}]}],
     "ownerOutlets": {"placeMapView": "places", "mapView": "debug"}})";
   platform::ResourceBundle::main().setRoot(root);
+  platform::maps::registerInterfaceClasses();
   auto owner = platform::Object::make<MapScreen>();
   auto objects = platform::InterfaceFile::load("Maps", owner);
   platform::ResourceBundle::main().setRoot(savedRoot);

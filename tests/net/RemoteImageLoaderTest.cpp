@@ -9,6 +9,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/net/HttpSession.h"
+#include "platform/net/ImageViewRemoteImage.h"
 #include "platform/net/RemoteImageLoader.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/ImageView.h"
@@ -63,7 +64,7 @@ TEST_F(RemoteImageTest, ShowsThePlaceholderAtOnceAndThePictureOnceFetched) {
   LoopbackHttpServer server;
   server.answer({200, pngOf(kRed), "image/png"});
 
-  view->loadRemoteImage(url(server.origin() + "/photo?ref=a&key=secret"), placeholder);
+  platform::loadRemoteImage(*view, url(server.origin() + "/photo?ref=a&key=secret"), placeholder);
   EXPECT_EQ(view->image(), placeholder);
   ASSERT_TRUE(runMainLoopUntil([&] { return view->image() != placeholder; }));
   EXPECT_TRUE(shows(*view, kRed));
@@ -85,8 +86,8 @@ TEST_F(RemoteImageTest, TheLatestCallWinsWhicheverAnswerComesFirst) {
       return LoopbackHttpServer::Reply{200, isEarlier ? red : blue, "image/png"};
     });
 
-    view->loadRemoteImage(url(server.origin() + "/earlier"), placeholder);
-    view->loadRemoteImage(url(server.origin() + "/later"), placeholder);
+    platform::loadRemoteImage(*view, url(server.origin() + "/earlier"), placeholder);
+    platform::loadRemoteImage(*view, url(server.origin() + "/later"), placeholder);
     if (earlierIsSlower) {
       ASSERT_TRUE(runMainLoopUntil([&] { return shows(*view, kBlue); }));
       release.set_value();
@@ -110,7 +111,7 @@ TEST_F(RemoteImageTest, AnImageSetMeanwhileIsNotReplacedByTheFetchedPicture) {
   server.answer({200, pngOf(kRed), "image/png"});
   const ImageRef chosen = Image::filled(3, 3, kBlue);
 
-  view->loadRemoteImage(url(server.origin() + "/photo"), placeholder);
+  platform::loadRemoteImage(*view, url(server.origin() + "/photo"), placeholder);
   view->setImage(chosen);
   settle();
   EXPECT_EQ(view->image(), chosen);
@@ -137,7 +138,7 @@ TEST_F(RemoteImageTest, FailuresKeepThePlaceholderAndReportNothing) {
   };
   for (const auto& text : urls) {
     SCOPED_TRACE(text);
-    view->loadRemoteImage(url(text), placeholder);
+    platform::loadRemoteImage(*view, url(text), placeholder);
     settle();
     EXPECT_EQ(view->image(), placeholder);
   }
@@ -151,14 +152,14 @@ TEST_F(RemoteImageTest, ViewsAskingForOneUrlShareOneFetchAndLaterOnesTheCache) {
   const Url photo = url(server.origin() + "/shared");
   auto other = Object::make<ImageView>();
 
-  view->loadRemoteImage(photo, placeholder);
-  other->loadRemoteImage(photo, placeholder);
+  platform::loadRemoteImage(*view, photo, placeholder);
+  platform::loadRemoteImage(*other, photo, placeholder);
   ASSERT_TRUE(runMainLoopUntil([&] { return shows(*view, kRed) && shows(*other, kRed); }));
   EXPECT_EQ(view->image(), other->image());
   EXPECT_EQ(server.targets().size(), 1u);
 
   auto third = Object::make<ImageView>();
-  third->loadRemoteImage(photo, placeholder);
+  platform::loadRemoteImage(*third, photo, placeholder);
   EXPECT_EQ(third->image(), placeholder);  // even from the cache the picture comes later
   ASSERT_TRUE(runMainLoopUntil([&] { return shows(*third, kRed); }));
   EXPECT_EQ(server.targets().size(), 1u);

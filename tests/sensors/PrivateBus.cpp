@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace sensors_test {
 
@@ -9,19 +10,98 @@ namespace {
 
 // The distribution's interpreter, which has the dbus and dbusmock modules.
 constexpr const char* kPython = "/usr/bin/python3";
+// No wait on a child of the test lasts longer than this.
+constexpr guint kWaitSeconds = 10;
+
+// Runs in the child before it starts its program: every signal at its
+// default and none blocked, whatever the test runner was started with (a
+// background job has SIGINT ignored).
+void defaultSignals(gpointer) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int number = 1; number < NSIG; ++number) sigaction(number, &action, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+GSubprocessLauncher* newLauncher(GSubprocessFlags flags) {
+  GSubprocessLauncher* launcher = g_subprocess_launcher_new(flags);
+  g_subprocess_launcher_set_child_setup(launcher, defaultSignals, nullptr, nullptr);
+  return launcher;
+}
+
+// Starts an asynchronous call with `begin(cancellable, callback, data)` on a
+// context of its own and runs it until it finishes or kWaitSeconds pass, when
+// it is cancelled. `finish(result)` takes the result on completion.
+template <typename Begin, typename Finish>
+void finishWithin(Begin begin, Finish finish) {
+  struct State {
+    Finish* finish;
+    bool done = false;
+  } state{&finish};
+  GMainContext* context = g_main_context_new();
+  g_main_context_push_thread_default(context);
+  GCancellable* cancellable = g_cancellable_new();
+  begin(
+      cancellable,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* waiting = static_cast<State*>(data);
+        (*waiting->finish)(source, result);
+        waiting->done = true;
+      },
+      &state);
+  GSource* timeout = g_timeout_source_new_seconds(kWaitSeconds);
+  g_source_set_callback(
+      timeout,
+      [](gpointer data) {
+        g_cancellable_cancel(static_cast<GCancellable*>(data));
+        return G_SOURCE_REMOVE;
+      },
+      cancellable, nullptr);
+  g_source_attach(timeout, context);
+  while (!state.done) g_main_context_iteration(context, TRUE);
+  g_source_destroy(timeout);
+  g_source_unref(timeout);
+  g_object_unref(cancellable);
+  g_main_context_pop_thread_default(context);
+  g_main_context_unref(context);
+}
+
+// Ends `process` and waits for it, never longer than kWaitSeconds.
+void endProcess(GSubprocess* process) {
+  g_subprocess_force_exit(process);
+  finishWithin(
+      [process](GCancellable* cancellable, GAsyncReadyCallback callback, gpointer data) {
+        g_subprocess_wait_async(process, cancellable, callback, data);
+      },
+      [](GObject* source, GAsyncResult* result) {
+        g_subprocess_wait_finish(G_SUBPROCESS(source), result, nullptr);
+      });
+}
 
 }  // namespace
 
 PrivateBus::PrivateBus() {
   GError* error = nullptr;
-  daemon_ = g_subprocess_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE, &error, "dbus-daemon", "--session", "--nofork",
-                             "--print-address=1", nullptr);
+  GSubprocessLauncher* launcher = newLauncher(G_SUBPROCESS_FLAGS_STDOUT_PIPE);
+  daemon_ = g_subprocess_launcher_spawn(launcher, &error, "dbus-daemon", "--session", "--nofork",
+                                        "--print-address=1", nullptr);
+  g_object_unref(launcher);
   if (!daemon_) {
     g_clear_error(&error);
     return;
   }
   GDataInputStream* out = g_data_input_stream_new(g_subprocess_get_stdout_pipe(daemon_));
-  gchar* line = g_data_input_stream_read_line(out, nullptr, nullptr, nullptr);
+  gchar* line = nullptr;
+  finishWithin(
+      [out](GCancellable* cancellable, GAsyncReadyCallback callback, gpointer data) {
+        g_data_input_stream_read_line_async(out, G_PRIORITY_DEFAULT, cancellable, callback, data);
+      },
+      [&line](GObject* source, GAsyncResult* result) {
+        line = g_data_input_stream_read_line_finish(G_DATA_INPUT_STREAM(source), result, nullptr, nullptr);
+      });
   g_object_unref(out);
   if (!line) return;
   address_ = line;
@@ -37,8 +117,7 @@ PrivateBus::PrivateBus() {
 
 PrivateBus::~PrivateBus() {
   for (GSubprocess* mock : mocks_) {
-    g_subprocess_force_exit(mock);
-    g_subprocess_wait(mock, nullptr, nullptr);
+    endProcess(mock);
     g_object_unref(mock);
   }
   if (connection_) {
@@ -46,14 +125,13 @@ PrivateBus::~PrivateBus() {
     g_object_unref(connection_);
   }
   if (daemon_) {
-    g_subprocess_force_exit(daemon_);
-    g_subprocess_wait(daemon_, nullptr, nullptr);
+    endProcess(daemon_);
     g_object_unref(daemon_);
   }
 }
 
 int PrivateBus::startMock(const std::vector<std::string>& arguments, const std::string& name) {
-  GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_SILENCE);
+  GSubprocessLauncher* launcher = newLauncher(G_SUBPROCESS_FLAGS_STDOUT_SILENCE);
   g_subprocess_launcher_setenv(launcher, "DBUS_SYSTEM_BUS_ADDRESS", address_.c_str(), TRUE);
   std::vector<const char*> argv{kPython, "-m", "dbusmock"};
   for (const auto& argument : arguments) argv.push_back(argument.c_str());

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -61,7 +62,21 @@ ChildProcess::ChildProcess(const std::string& program, std::vector<std::string> 
   for (auto& entry : entries) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
-  if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+  // The child starts with every signal at its default and none blocked,
+  // whatever the test runner was started with: a test run from a background
+  // job has SIGINT ignored, and a program under test must not inherit that.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all;
+  sigset_t none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  if (posix_spawnp(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);
@@ -73,7 +88,7 @@ ChildProcess::ChildProcess(const std::string& program, std::vector<std::string> 
 ChildProcess::~ChildProcess() {
   if (pid_ > 0 && !status_) {
     kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    waitForExit(10.0);
   }
   for (const int fd : {pidFd_, output_, errors_}) {
     if (fd >= 0) close(fd);
@@ -98,11 +113,22 @@ std::string ChildProcess::readLine(double seconds) {
 
 std::optional<int> ChildProcess::waitForExit(double seconds) {
   if (status_ || pid_ <= 0) return status_;
-  // The pidfd turns readable when the child exits.
-  pollfd ready{pidFd_, POLLIN, 0};
-  if (pidFd_ >= 0 && poll(&ready, 1, static_cast<int>(seconds * 1000)) <= 0) return std::nullopt;
+  const auto deadline = after(seconds);
   int status = 0;
-  if (waitpid(pid_, &status, 0) != pid_) return std::nullopt;
+  for (;;) {
+    const pid_t reaped = waitpid(pid_, &status, WNOHANG);
+    if (reaped == pid_) break;
+    if (reaped < 0) return std::nullopt;
+    const int left = millisecondsUntil(deadline);
+    if (left == 0) return std::nullopt;
+    // The pidfd turns readable when the child exits; without one, look again shortly.
+    pollfd ready{pidFd_, POLLIN, 0};
+    if (pidFd_ >= 0) {
+      poll(&ready, 1, left);
+    } else {
+      poll(nullptr, 0, std::min(left, 10));
+    }
+  }
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return status_;
 }
@@ -112,19 +138,27 @@ std::optional<int> ChildProcess::stop(int signal, double seconds) {
   return waitForExit(seconds);
 }
 
-std::string ChildProcess::drain(int fd, std::string& buffered) {
+std::string ChildProcess::drain(int fd, std::string& buffered, double seconds) {
+  // Reads to the end of the pipe, which a grandchild may hold open: never
+  // longer than `seconds`.
+  const auto deadline = after(seconds);
   char chunk[4096];
-  for (ssize_t count; (count = read(fd, chunk, sizeof(chunk))) > 0;)
+  for (;;) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, millisecondsUntil(deadline)) <= 0) break;
+    const ssize_t count = read(fd, chunk, sizeof(chunk));
+    if (count <= 0) break;
     buffered.append(chunk, static_cast<std::size_t>(count));
+  }
   return buffered;
 }
 
-std::string ChildProcess::allOutput() {
-  return drain(output_, outputBuffer_);
+std::string ChildProcess::allOutput(double seconds) {
+  return drain(output_, outputBuffer_, seconds);
 }
 
-std::string ChildProcess::allErrors() {
-  return drain(errors_, errorBuffer_);
+std::string ChildProcess::allErrors(double seconds) {
+  return drain(errors_, errorBuffer_, seconds);
 }
 
 }  // namespace testing_support

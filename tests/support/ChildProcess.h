@@ -10,7 +10,8 @@ namespace testing_support {
 
 // A program run black-box: started with arguments and extra environment
 // entries ("NAME=value"), its standard output and error on pipes. Waits are
-// for events (output, exit) with a time-out, never for a fixed time. A child
+// for events (output, exit) with a time-out, never for a fixed time. The child
+// starts with default signal dispositions and an empty signal mask. A child
 // still running at destruction is killed.
 class ChildProcess {
  public:
@@ -30,12 +31,12 @@ class ChildProcess {
   std::optional<int> waitForExit(double seconds = 10.0);
   // Sends `signal` and waits for the exit (as waitForExit).
   std::optional<int> stop(int signal, double seconds = 10.0);
-  // Everything the child wrote, once it has exited.
-  std::string allOutput();
-  std::string allErrors();
+  // Everything the child wrote, once it has exited (read for at most `seconds`).
+  std::string allOutput(double seconds = 10.0);
+  std::string allErrors(double seconds = 10.0);
 
  private:
-  static std::string drain(int fd, std::string& buffered);
+  static std::string drain(int fd, std::string& buffered, double seconds);
 
   pid_t pid_ = -1;
   int pidFd_ = -1;

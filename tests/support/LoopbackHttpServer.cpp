@@ -10,6 +10,7 @@
 
 #include <httplib.h>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestOutput.h"
 
 namespace testing_support {
@@ -91,11 +92,10 @@ int closedLoopbackPort() {
 bool writeSelfSignedCertificate(const fs::path& folder, fs::path& certificate, fs::path& privateKey) {
   certificate = folder / "server.crt";
   privateKey = folder / "server.key";
-  const std::string command =
-      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-      " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-      privateKey.string() + "' -out '" + certificate.string() + "' >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0 && fs::exists(certificate) && fs::exists(privateKey);
+  ChildProcess openssl("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                                   "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                                   privateKey.string(), "-out", certificate.string()});
+  return openssl.waitForExit(60.0) == 0 && fs::exists(certificate) && fs::exists(privateKey);
 }
 
 fs::path makeTestFolder(const std::string& name) {

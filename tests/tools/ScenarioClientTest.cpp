@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/NearbyResults.h"
-#include "app/Place.h"
-#include "app/PlacesLoader.h"
+#include "app/places/NearbyResults.h"
+#include "app/places/Place.h"
+#include "app/places/PlacesLoader.h"
 #include "platform/core/Console.h"
 #include "platform/geo/Polyline.h"
 #include "platform/net/HttpSession.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/InterfaceBuilder.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
@@ -187,6 +188,17 @@ TEST_F(InterfaceFileTest, AControllerWhoseViewFileIsBrokenGetsAPlainViewAndALine
   ASSERT_TRUE(screen->view());
   ASSERT_EQ(console.lines().size(), 1u);
   EXPECT_NE(console.lines()[0].find("unknown class 'Nonsense'"), std::string::npos);
+}
+
+TEST(ClassRegistry, KnowsOnlyTheToolkitsOwnClassesUntilALayerAboveRegistersItsOwn) {
+  const auto& registry = platform::ClassRegistry::shared();
+  for (const char* name : {"View", "Label", "Button", "ImageView", "CollectionView", "CollectionViewCell",
+                           "LongPressGestureRecognizer", "ViewController", "NavigationController"}) {
+    EXPECT_TRUE(registry.find(name)) << name;
+  }
+  for (const char* name : {"MapView", "AnnotationMapView", "StarRatingView"}) {
+    EXPECT_FALSE(registry.find(name)) << name;
+  }
 }
 
 }  // namespace

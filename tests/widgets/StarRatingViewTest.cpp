@@ -12,6 +12,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Decoder.h"
 #include "platform/ui/Label.h"
+#include "platform/widgets/InterfaceClasses.h"
 #include "platform/widgets/StarRatingView.h"
 #include "tests/support/TestOutput.h"
 
@@ -137,6 +138,7 @@ TEST(StarRatingView, InterfaceFilesSetRatingAndDisplayMode) {
   const nlohmann::json item = {
       {"class", "StarRatingView"}, {"frame", {0, 0, 100, 20}}, {"rating", 3.5}, {"displayMode", 2}};
   platform::Decoder decoder(item, "Panel", "stars");
+  platform::widgets::registerInterfaceClasses();
   auto make = platform::ClassRegistry::shared().find("StarRatingView");
   ASSERT_TRUE(make);
   auto view = std::dynamic_pointer_cast<StarRatingView>(make(decoder));

@@ -5,11 +5,13 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ResourceBundle.h"
+#include "platform/json/JsonSerialization.h"
 #include "tools/places-standin/PlacesStandin.h"
 
 namespace {
@@ -32,7 +34,11 @@ constexpr const char* kUsage =
 std::optional<std::string> keyFromSettings(const std::filesystem::path& path) {
   std::ifstream in(path);
   if (!in) return std::nullopt;
-  const auto settings = nlohmann::json::parse(in, nullptr, false);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const auto parsed = platform::parseJson(text.str());
+  if (!parsed) return std::nullopt;
+  const nlohmann::json& settings = parsed.value();
   if (!settings.is_object() || !settings.contains("placesAPIKey") || !settings["placesAPIKey"].is_string()) {
     return std::nullopt;
   }

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DirectionViewController.h"
-#include "app/InfoView.h"
-#include "app/IsolatedText.h"
-#include "app/MyMarker.h"
-#include "app/PanelColor.h"
-#include "app/Place.h"
+#include "app/places/Place.h"
+#include "app/screens/DirectionViewController.h"
+#include "app/screens/InfoView.h"
+#include "app/screens/IsolatedText.h"
+#include "app/screens/MyMarker.h"
+#include "app/screens/PanelColor.h"
 #include "platform/maps/MapView.h"
 #include "platform/maps/Polyline.h"
 #include "platform/ui/ImageView.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/ViewController.h"
+#include "app/screens/ViewController.h"
 #include "platform/maps/MapView.h"
 #include "platform/sensors/LocationManager.h"
 #include "platform/ui/Storyboard.h"

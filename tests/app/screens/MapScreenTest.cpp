@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AnnotationView.h"
-#include "app/DirectionViewController.h"
-#include "app/IsolatedText.h"
-#include "app/MarkerCustomInfo.h"
-#include "app/MyMarker.h"
-#include "app/PanelStyle.h"
-#include "app/Place.h"
-#include "app/ViewController.h"
+#include "app/places/Place.h"
+#include "app/screens/AnnotationView.h"
+#include "app/screens/DirectionViewController.h"
+#include "app/screens/IsolatedText.h"
+#include "app/screens/MarkerCustomInfo.h"
+#include "app/screens/MyMarker.h"
+#include "app/screens/PanelStyle.h"
+#include "app/screens/ViewController.h"
 #include "ar/ARTrackingManager.h"
 #include "ar/ARViewController.h"
 #include "platform/maps/MapView.h"

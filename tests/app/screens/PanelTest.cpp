@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/AppClasses.h"
-#include "app/MarkerCustomInfo.h"
-#include "app/PanelStyle.h"
+#include "app/screens/AppClasses.h"
+#include "app/screens/MarkerCustomInfo.h"
+#include "app/screens/PanelStyle.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/Label.h"
 #include "platform/widgets/StarRatingView.h"

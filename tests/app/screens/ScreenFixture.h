@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppClasses.h"
+#include "app/screens/AppClasses.h"
 #include "platform/core/Console.h"
 #include "platform/net/HttpSession.h"
 #include "platform/net/Reachability.h"

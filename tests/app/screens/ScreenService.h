@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppSettings.h"
+#include "app/places/AppSettings.h"
 #include "platform/maps/RouteService.h"
 #include "tests/support/LoopbackHttpServer.h"
 

@@ -1,5 +1,0 @@
-#include "app/ApplicationMain.h"
-
-int main(int argc, char** argv) {
-  return app::applicationMain(argc, argv);
-}
