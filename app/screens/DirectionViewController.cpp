@@ -4,6 +4,7 @@
 
 #include "app/places/PlacesLoader.h"
 #include "app/screens/InfoView.h"
+#include "app/screens/IsolatedText.h"
 #include "app/screens/MarkerIcon.h"
 #include "app/screens/MyMarker.h"
 #include "app/screens/PanelStyle.h"
@@ -96,8 +97,8 @@ void DirectionViewController::showPanelOver(platform::MapView& mapView, const pl
   if (auto photo = panel.imagePlace.lock()) photo->layer()->setCornerRadius(kPanelCornerRadius);
   if (auto label = panel.lblOpen.lock()) label->setText(place->openNow ? "Open" : "Close");
   placePanelOver(mapView, marker);
-  if (auto label = panel.lblTitle.lock()) label->setText(place->placeName);
-  if (auto label = panel.lblAddress.lock()) label->setText("Address: " + place->address);
+  if (auto label = panel.lblTitle.lock()) label->setText(isolated(place->placeName));
+  if (auto label = panel.lblAddress.lock()) label->setText("Address: " + isolated(place->address));
   if (auto photo = panel.imagePlace.lock()) showPlacePhoto(*photo, place->imageUrl);
   mapView.addSubview(customInfoWindow);
 }
@@ -126,8 +127,8 @@ void DirectionViewController::handlePlaceDetails(const std::optional<JsonDiction
 
 void DirectionViewController::updateContactLabels(const Place& shown) {
   if (!customInfoWindow) return;
-  if (auto label = customInfoWindow->lblPhoneNumber.lock()) label->setText("Phone Num: " + shown.phoneNumber);
-  if (auto label = customInfoWindow->lblWebsite.lock()) label->setText("Website: " + shown.website);
+  if (auto label = customInfoWindow->lblPhoneNumber.lock()) label->setText("Phone Num: " + isolated(shown.phoneNumber));
+  if (auto label = customInfoWindow->lblWebsite.lock()) label->setText("Website: " + isolated(shown.website));
 }
 
 void DirectionViewController::drawRoute(const std::optional<platform::RouteResponse>& response,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/places/Place.h"
+#include "app/screens/IsolatedText.h"
 #include "app/screens/PanelStyle.h"
 #include "app/screens/PlacePhoto.h"
 #include "platform/ui/View.h"
@@ -32,7 +33,7 @@ std::shared_ptr<AnnotationView> makePlaceLabel(const std::shared_ptr<ar::ARAnnot
 
   auto place = std::dynamic_pointer_cast<Place>(annotation);
   if (!place) return label;
-  if (auto title = label->lblTitle.lock()) title->setText(place->placeName);
+  if (auto title = label->lblTitle.lock()) title->setText(isolated(place->placeName));
   if (auto distance = label->lblDistance.lock()) distance->setText(distanceText(place->distanceFromUser()));
   if (stars) stars->setRating(place->rating);
   if (auto photo = label->imagePlace.lock()) showPlacePhoto(*photo, place->imageUrl);

@@ -8,6 +8,7 @@
 #include "app/screens/ARDebugOption.h"
 #include "app/screens/AnnotationView.h"
 #include "app/screens/DirectionViewController.h"
+#include "app/screens/IsolatedText.h"
 #include "app/screens/MarkerCustomInfo.h"
 #include "app/screens/MarkerIcon.h"
 #include "app/screens/PanelStyle.h"
@@ -204,7 +205,7 @@ bool ViewController::mapViewDidTap(platform::MapView& mapView, const std::shared
     placeInfoWindowOver(mapView, *marker);
     if (auto rating = window.ratingView.lock()) rating->setDisplayMode(kRatingDisplayMode);
     if (auto label = window.lblClose.lock()) label->setText(shown.openNow ? "Open" : "Close");
-    if (auto label = window.lblTitle.lock()) label->setText(shown.placeName);
+    if (auto label = window.lblTitle.lock()) label->setText(isolated(shown.placeName));
     if (auto label = window.lblDistance.lock()) {
       label->setText("Total User Rating: " + std::to_string(shown.totalUserRating));
     }

@@ -2,9 +2,11 @@
 // camera's picture behind 30 place labels built by the map screen, each with
 // a 400 x 300 photo, on a 375 x 667 screen drawn at scale 2. A frame is the
 // display tick (heading, pitch, overlay position, visibility) and the drawing
-// of the whole window. Target: 4 ms.
+// of the whole window. Target: 4 ms. The second argument gives the names
+// texts from outside (bench/app/LongTexts.h): each label's name one word of
+// 30 KB, or 300 KB of words, or, for three of the labels, 10 MB; each draws
+// within twice the time of ordinary names.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <cmath>
 #include <memory>
@@ -17,13 +19,13 @@
 #include "ar/ARTrackingManager.h"
 #include "ar/ARViewController.h"
 #include "ar/OverlayView.h"
+#include "bench/app/LongTexts.h"
+#include "bench/app/WindowFrames.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/SyntheticCamera.h"
 #include "platform/render/HeadlessHost.h"
-#include "platform/render/Painter.h"
 #include "platform/sensors/Device.h"
 #include "platform/sensors/ScriptedDevice.h"
-#include "platform/ui/GraphicsContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 
@@ -33,11 +35,12 @@ constexpr platform::Coordinate kUser{51.50998, -0.1337};
 constexpr double kLatitudeScale = 1.33975031663;
 
 // A place `metres` away at `azimuth` degrees, as the AR view reckons bearings.
-std::shared_ptr<app::Place> placeAt(int index, double azimuth, double metres) {
+std::shared_ptr<app::Place> placeAt(int index, double azimuth, double metres, long nameKind) {
   const double arc = metres / 111320.0;
   const double radians = azimuth * M_PI / 180.0;
   auto place = std::make_shared<app::Place>();
-  place->placeName = "Place number " + std::to_string(index) + " by the river";
+  const std::string name = "Place number " + std::to_string(index) + " by the river";
+  place->placeName = nameKind == 3 && index >= 3 ? name : bench_texts::textOfKind(nameKind, name);
   place->rating = 3.0 + 0.06 * index;
   place->desLocation = platform::Location::make(
       {kUser.latitude + arc * std::cos(radians) / kLatitudeScale, kUser.longitude + arc * std::sin(radians)});
@@ -62,7 +65,7 @@ void ARFrameWithThirtyLabels(benchmark::State& state) {
   // The map screen as the labels' data source, its places ahead of the user.
   const auto screen = platform::Object::make<app::ViewController>();
   const int count = static_cast<int>(state.range(0));
-  for (int i = 0; i < count; ++i) screen->places.push_back(placeAt(i, -10.0 + 20.0 * i / 29.0, 200.0 + 40.0 * i));
+  for (int i = 0; i < count; ++i) screen->places.push_back(placeAt(i, -10.0 + 20.0 * i / 29.0, 200.0 + 40.0 * i, state.range(1)));
   auto ar = platform::Object::make<ar::ARViewController>();
   ar->setDataSource(screen);
   ar->setMaxVisibleAnnotations(30);
@@ -86,28 +89,20 @@ void ARFrameWithThirtyLabels(benchmark::State& state) {
   }
   if (labels != count) state.SkipWithError("the AR view did not build a label per place");
 
-  // Drawn into one picture kept from frame to frame, as a window host does.
-  const auto window = host.application().keyWindow();
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 750, 1334);
-  for (auto _ : state) {
-    host.advance(1.0 / 60.0);
-    window->layoutIfNeeded();
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, 2.0, 2.0);
-    {
-      platform::GraphicsContext context(cr);
-      platform::Painter::paint(*window, context, true);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-  }
-  cairo_surface_destroy(surface);
+  bench_frames::drawFramesAtScaleTwo(state, host, *host.application().keyWindow());
   state.counters["labels"] = labels;
+  state.SetLabel(bench_texts::kindName(state.range(1)));
   ar.reset();
   host.application().reset();
   platform::CaptureDevice::setDeviceSource(nullptr);
 }
 // With no labels: the camera picture and the close button alone, for comparison.
-BENCHMARK(ARFrameWithThirtyLabels)->Arg(30)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(ARFrameWithThirtyLabels)
+    ->Args({30, 0})
+    ->Args({30, 1})
+    ->Args({30, 2})
+    ->Args({30, 3})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

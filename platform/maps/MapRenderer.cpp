@@ -484,14 +484,14 @@ void MapRenderer::drawAttribution(cairo_t* cr, const Scene& scene) {
     const Font font = Font::systemFont(10.0);
     TextLayout::Options options;
     options.numberOfLines = 1;
-    const Size textSize = TextLayout(nullptr, text, font, options).size();
+    const Size textSize = TextLayout(text, font, options).size();
     const Size size{std::ceil(textSize.width) + 8.0, std::ceil(textSize.height) + 2.0};
     attribution_ = renderPicture(size, deviceScale_, [&](cairo_t* pcr) {
       cairo_rectangle(pcr, 0.0, 0.0, size.width, size.height);
       cairo_set_source_rgba(pcr, 1.0, 1.0, 1.0, 0.7);
       cairo_fill(pcr);
       cairo_set_source_rgb(pcr, 0.2, 0.2, 0.2);
-      TextLayout(pcr, text, font, options).draw(pcr, {4.0, 1.0});
+      TextLayout(text, font, options).draw(pcr, {4.0, 1.0});
     });
   }
   const Size viewSize = scene.projection->viewSize();

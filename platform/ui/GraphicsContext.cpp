@@ -158,14 +158,13 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMod
 }
 
 void GraphicsContext::drawText(std::string_view text, const Font& font, const Color& color, const Rect& rect,
-                               TextAlignment alignment, int numberOfLines) {
+                               TextAlignment alignment, int numberOfLines, LineBreakMode lineBreakMode) {
   if (text.empty() || rect.width() <= 0.0) return;
-  TextLayout::Options options;
-  options.width = rect.width();
-  options.maxHeight = rect.height();
-  options.numberOfLines = numberOfLines;
-  options.alignment = alignment;
-  TextLayout layout(cr_, text, font, options);
+  drawTextLayout(TextLayout(text, font, TextLayout::optionsWithin(rect, alignment, numberOfLines, lineBreakMode)), color,
+                 rect);
+}
+
+void GraphicsContext::drawTextLayout(const TextLayout& layout, const Color& color, const Rect& rect) {
   double y = rect.y() + (rect.height() - layout.size().height) * 0.5;
   setColor(color);
   layout.draw(cr_, {rect.x(), y});

@@ -8,11 +8,14 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LineBreakMode.h"
 #include "platform/ui/TextAlignment.h"
 
 typedef struct _cairo cairo_t;
 
 namespace platform {
+
+class TextLayout;
 
 // Drawing operations in points on a cairo context. The painter makes one per
 // drawing pass and keeps it current while views and layers draw themselves,
@@ -40,10 +43,13 @@ class GraphicsContext {
   void strokePolyline(const std::vector<Point>& points, const Color& color, double lineWidth);
   // Draws `image` into `rect` by `mode`; overflow of aspect fill is cut at `rect`.
   void drawImage(const Image& image, const Rect& rect, ContentMode mode = ContentMode::scaleToFill, double alpha = 1.0);
-  // Text wrapped to the rectangle's width, at most `numberOfLines` lines (0: as many as fit),
-  // vertically centred in `rect`, ellipsized at the end when it does not fit.
+  // Text wrapped to the rectangle's width by `lineBreakMode`, at most `numberOfLines` lines
+  // (0: as many as fit), vertically centred in `rect`, ellipsized at the end when it does not fit.
   void drawText(std::string_view text, const Font& font, const Color& color, const Rect& rect,
-                TextAlignment alignment = TextAlignment::left, int numberOfLines = 1);
+                TextAlignment alignment = TextAlignment::left, int numberOfLines = 1,
+                LineBreakMode lineBreakMode = LineBreakMode::wordWrap);
+  // A layout made for `rect` (TextLayout::optionsWithin), vertically centred in it.
+  void drawTextLayout(const TextLayout& layout, const Color& color, const Rect& rect);
 
  private:
   void roundedRectPath(const Rect& rect, double radius);

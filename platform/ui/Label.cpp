@@ -4,6 +4,7 @@
 
 #include "platform/ui/Decoder.h"
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/TextMeasure.h"
 
 namespace platform {
@@ -21,11 +22,15 @@ Label::Label(Decoder& decoder) : View(decoder) {
     textAlignment_ = static_cast<TextAlignment>(*alignment);
   }
   if (auto lines = decoder.decodeInt("numberOfLines")) numberOfLines_ = *lines;
+  if (auto mode = decoder.decodeEnum("lineBreakMode", {"wordWrap", "charWrap"})) {
+    lineBreakMode_ = static_cast<LineBreakMode>(*mode);
+  }
 }
 
 void Label::setText(std::optional<std::string> text) {
   if (text == text_) return;
   text_ = std::move(text);
+  textLookChanged();
   setNeedsDisplay();
 }
 
@@ -35,8 +40,13 @@ void Label::draw(const Rect&) {
 
 void Label::drawText(const Rect& rect) {
   auto* context = GraphicsContext::current();
-  if (context == nullptr || !text_) return;
-  context->drawText(*text_, font_, textColor_, rect, textAlignment_, numberOfLines_);
+  if (context == nullptr || !text_ || text_->empty() || rect.width() <= 0.0) return;
+  if (!laidOut_ || laidOutSize_ != rect.size) {
+    laidOut_ = std::make_shared<const TextLayout>(
+        *text_, font_, TextLayout::optionsWithin(rect, textAlignment_, numberOfLines_, lineBreakMode_));
+    laidOutSize_ = rect.size;
+  }
+  context->drawTextLayout(*laidOut_, textColor_, rect);
 }
 
 Size Label::sizeThatFits(Size size) const {

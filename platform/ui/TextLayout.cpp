@@ -3,43 +3,95 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/ui/TextMeasure.h"
 
 namespace platform {
 namespace {
 
-cairo_t* measuringContext() {
-  thread_local std::unique_ptr<cairo_t, void (*)(cairo_t*)> context = [] {
+// The pango context every layout of this thread is made in: a 1 x 1 image
+// surface with no transform, unhinted metrics and glyph positions, so lines
+// measure in points whatever context they are drawn into later.
+PangoContext* layoutContext() {
+  thread_local std::unique_ptr<PangoContext, void (*)(void*)> context = [] {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(surface);
+    PangoContext* made = pango_cairo_create_context(cr);
+    cairo_destroy(cr);
     cairo_surface_destroy(surface);
-    return std::unique_ptr<cairo_t, void (*)(cairo_t*)>(cr, cairo_destroy);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(made, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(made, FALSE);
+    // Each paragraph takes its direction from its first strong character
+    // outside isolates (left to right when there is none), as the bidi
+    // algorithm has it; see the layout's auto direction below.
+    pango_context_set_base_dir(made, PANGO_DIRECTION_WEAK_LTR);
+    return std::unique_ptr<PangoContext, void (*)(void*)>(made, g_object_unref);
   }();
   return context.get();
-}
-
-void makeUnhinted(PangoContext* context) {
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  pango_cairo_context_set_font_options(context, options);
-  cairo_font_options_destroy(options);
-  pango_context_set_round_glyph_positions(context, FALSE);
 }
 
 int toPango(double points) {
   return static_cast<int>(std::lround(points * PANGO_SCALE));
 }
 
+// Byte length of the first `count` code points of `text`. A byte that starts
+// no character counts as one, and a character takes at most four bytes, so
+// the walk never goes further than 4 x `count` bytes.
+std::size_t prefixLength(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < count && at < text.size(); ++n) {
+    ++at;
+    for (int more = 0; more < 3 && at < text.size(); ++more, ++at) {
+      if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) break;
+    }
+  }
+  return at;
+}
+
 }  // namespace
 
-TextLayout::TextLayout(cairo_t* cr, std::string_view text, const Font& font, const Options& options)
-    : layout_(pango_cairo_create_layout(cr != nullptr ? cr : measuringContext()), g_object_unref) {
+std::size_t mostShownCharacters(const Font& font, const TextLayout::Options& options) {
+  constexpr double kNarrowestCharacter = 0.125;  // of the point size
+  constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+  double lines = options.numberOfLines > 0 ? options.numberOfLines : kUnbounded;
+  if (options.maxHeight > 0.0) {
+    const double lineHeight = font.lineHeight();
+    // Pango keeps one line more than whole lines fit when the last is cut.
+    if (lineHeight > 0.0) lines = std::min(lines, std::floor(options.maxHeight / lineHeight) + 1.0);
+  }
+  double perLine = kUnbounded;
+  if (options.width > 0.0 && font.pointSize > 0.0) {
+    perLine = std::ceil(options.width / (font.pointSize * kNarrowestCharacter)) + 1.0;
+  }
+  const double most = lines * perLine;
+  return most < static_cast<double>(TextLayout::kMostLaidOutCharacters) ? static_cast<std::size_t>(most)
+                                                                         : TextLayout::kMostLaidOutCharacters;
+}
+
+TextLayout::Options TextLayout::optionsWithin(const Rect& rect, TextAlignment alignment, int numberOfLines,
+                                              LineBreakMode lineBreakMode) {
+  Options options;
+  options.width = rect.width();
+  options.maxHeight = rect.height();
+  options.numberOfLines = numberOfLines;
+  options.alignment = alignment;
+  options.lineBreakMode = lineBreakMode;
+  return options;
+}
+
+TextLayout::TextLayout(std::string_view text, const Font& font, const Options& options)
+    : layout_(pango_layout_new(layoutContext()), g_object_unref) {
   PangoLayout* layout = layout_.get();
-  makeUnhinted(pango_layout_get_context(layout));
-  pango_layout_context_changed(layout);
+  // Pango's own guess of the direction looks inside isolates, so a text
+  // shown isolated could still turn the whole paragraph round.
+  pango_layout_set_auto_dir(layout, FALSE);
 
   PangoFontDescription* description = pango_font_description_new();
   pango_font_description_set_family(description, font.family.c_str());
@@ -48,10 +100,22 @@ TextLayout::TextLayout(cairo_t* cr, std::string_view text, const Font& font, con
   pango_layout_set_font_description(layout, description);
   pango_font_description_free(description);
 
+  // What lies past the area never reaches pango; the cut ends in "…", which
+  // shows when the kept part fits and is ellipsized with the rest when not.
+  std::string shortened;
+  const std::size_t kept = prefixLength(text, mostShownCharacters(font, options));
+  if (kept < text.size()) {
+    shortened.reserve(kept + 3);
+    shortened.append(text.substr(0, kept)).append("…");
+    text = shortened;
+    cut_ = true;
+  }
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+
   if (options.width > 0.0) {
     pango_layout_set_width(layout, toPango(options.width));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(layout,
+                          options.lineBreakMode == LineBreakMode::charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
   }
   if (options.numberOfLines > 0 || options.maxHeight > 0.0) {
     // A positive height limits the whole layout (a negative one would count
@@ -81,10 +145,15 @@ Size TextLayout::size() const {
   return {static_cast<double>(width) / PANGO_SCALE, static_cast<double>(height) / PANGO_SCALE};
 }
 
+bool TextLayout::isCut() const {
+  return cut_ || pango_layout_is_ellipsized(layout_.get());
+}
+
 void TextLayout::draw(cairo_t* cr, Point origin) const {
+  // Drawn as laid out, without updating the layout for `cr`: cairo sets the
+  // glyphs at the device's resolution, and the lines stay the measured ones.
   cairo_save(cr);
   cairo_move_to(cr, origin.x, origin.y);
-  pango_cairo_update_layout(cr, layout_.get());
   pango_cairo_show_layout(cr, layout_.get());
   cairo_restore(cr);
 }
@@ -92,17 +161,23 @@ void TextLayout::draw(cairo_t* cr, Point origin) const {
 Size measureText(std::string_view text, const Font& font, Size within) {
   TextLayout::Options options;
   options.width = within.width;
-  return TextLayout(nullptr, text, font, options).size();
+  return TextLayout(text, font, options).size();
 }
 
 double Font::lineHeight() const {
-  thread_local Font cachedFont{"", -1.0, false};
-  thread_local double cachedHeight = 0.0;
-  if (!(cachedFont == *this)) {
-    cachedHeight = TextLayout(nullptr, "Xg", *this, {}).size().height;
-    cachedFont = *this;
+  // The few fonts of a screen take turns at every draw; keep the last eight.
+  struct Measured {
+    Font font;
+    double height;
+  };
+  thread_local std::vector<Measured> measured;
+  for (const auto& known : measured) {
+    if (known.font == *this) return known.height;
   }
-  return cachedHeight;
+  const double height = TextLayout("Xg", *this, {}).size().height;
+  if (measured.size() == 8) measured.erase(measured.begin());
+  measured.push_back({*this, height});
+  return height;
 }
 
 }  // namespace platform

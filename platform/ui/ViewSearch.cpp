@@ -28,6 +28,22 @@ std::shared_ptr<View> search(View& root, const std::function<bool(const View&)>&
   return found;
 }
 
+// `text` without the marks of directional isolates (U+2066 to U+2069), which
+// show nothing: labels isolate the texts they get from outside.
+std::string withoutIsolates(std::string text) {
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.compare(at, 2, "\xE2\x81") == 0 && at + 2 < text.size() &&
+        static_cast<unsigned char>(text[at + 2]) >= 0xA6 && static_cast<unsigned char>(text[at + 2]) <= 0xA9) {
+      at += 3;
+      continue;
+    }
+    text[kept++] = text[at++];
+  }
+  text.resize(kept);
+  return text;
+}
+
 }  // namespace
 
 std::shared_ptr<View> ViewSearch::withIdentifier(View& root, const std::string& identifier) {
@@ -41,7 +57,7 @@ std::shared_ptr<View> ViewSearch::withText(View& root, const std::string& text) 
 }
 
 std::string ViewSearch::shownText(const View& view) {
-  if (const auto* label = dynamic_cast<const Label*>(&view)) return label->text().value_or("");
+  if (const auto* label = dynamic_cast<const Label*>(&view)) return withoutIsolates(label->text().value_or(""));
   if (const auto* button = dynamic_cast<const Button*>(&view)) {
     return button->titleForState(ControlState::normal).value_or("");
   }

@@ -17,7 +17,8 @@ class ViewSearch {
   static std::shared_ptr<View> withIdentifier(View& root, const std::string& identifier);
   static std::shared_ptr<View> withText(View& root, const std::string& text);
 
-  // The text a view shows, when it is a label or a button; empty otherwise.
+  // The text a view shows, when it is a label or a button (a label's without
+  // the marks of directional isolates); empty otherwise.
   static std::string shownText(const View& view);
 };
 

@@ -12,6 +12,7 @@
 #include "app/places/Place.h"
 #include "app/screens/AnnotationView.h"
 #include "app/screens/AppClasses.h"
+#include "app/screens/IsolatedText.h"
 #include "app/screens/PanelColor.h"
 #include "app/screens/PlaceLabel.h"
 #include "platform/core/Console.h"
@@ -94,7 +95,7 @@ TEST_F(PlaceLabel, ShowsThePlaceOnTheRoundedPanel) {
   EXPECT_EQ(label->delegate.lock(), host);
   EXPECT_EQ(label->backgroundColor(), (platform::Color{62 / 255.0, 92 / 255.0, 111 / 255.0, 0.9}));
   EXPECT_EQ(label->layer()->cornerRadius(), 4.0);
-  EXPECT_EQ(connected(label->lblTitle)->text(), "Monmouth Coffee Company");
+  EXPECT_EQ(connected(label->lblTitle)->text(), app::isolated("Monmouth Coffee Company"));
   EXPECT_EQ(connected(label->lblDistance)->text(), "1.23 km");
   auto stars = connected(label->ratingView);
   EXPECT_EQ(stars->displayMode(), 2);

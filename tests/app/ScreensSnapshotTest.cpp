@@ -7,6 +7,7 @@
 #include "app/places/Place.h"
 #include "app/screens/AppClasses.h"
 #include "app/screens/InfoView.h"
+#include "app/screens/IsolatedText.h"
 #include "app/screens/PanelColor.h"
 #include "app/screens/PlaceLabel.h"
 #include "app/screens/PlacePhoto.h"
@@ -91,21 +92,40 @@ TEST_F(PanelSnapshot, ARPlaceLabelOverACameraGrey) {
   EXPECT_NEAR(corner.red, 0.55, 0.02) << "rounded corner shows the backdrop";
 }
 
-TEST_F(PanelSnapshot, InfoPanelFilledAsTheDetailScreenFillsIt) {
+// The detail screen's panel, styled and filled as the screen fills it, on a
+// backdrop of map beige, drawn at scale 2 into `file` of the snapshot folder.
+void drawFilledPanel(const std::string& title, const std::string& address, const std::string& phone,
+                     const std::string& website, const char* file) {
   auto panel = platform::View::make<app::InfoView>()->loadView();
   ASSERT_TRUE(panel);
   panel->setBackgroundColor(app::panelColor());
   panel->layer()->setCornerRadius(app::kPanelCornerRadius);
-  connected(panel->lblTitle)->setText("St Thomas' Hospital");
-  connected(panel->lblAddress)->setText("Address: Westminster Bridge Road, London");
-  connected(panel->lblPhoneNumber)->setText("Phone Num: 020 7188 7188");
-  connected(panel->lblWebsite)->setText("Website: https://www.guysandstthomas.nhs.uk/");
+  connected(panel->lblTitle)->setText(title);
+  connected(panel->lblAddress)->setText("Address: " + address);
+  connected(panel->lblPhoneNumber)->setText("Phone Num: " + phone);
+  connected(panel->lblWebsite)->setText("Website: " + website);
   connected(panel->lblOpen)->setText("Open");
+  EXPECT_EQ(connected(panel->lblWebsite)->lineBreakMode(), platform::LineBreakMode::charWrap)
+      << "a web address wraps anywhere";
   app::showPlacePhoto(*connected(panel->imagePlace), "");
   auto scene = onBackdrop(panel, Color::fromBytes(232, 228, 218));
   auto picture = platform::Snapshot::render(*scene, 2.0);
   ASSERT_TRUE(picture);
-  EXPECT_FALSE(platform::Snapshot::writePng(*picture, snapshotFolder() / "info-view.png"));
+  EXPECT_FALSE(platform::Snapshot::writePng(*picture, snapshotFolder() / file));
+}
+
+TEST_F(PanelSnapshot, InfoPanelFilledAsTheDetailScreenFillsIt) {
+  drawFilledPanel("St Thomas' Hospital", "Westminster Bridge Road, London", "020 7188 7188",
+                  "https://www.guysandstthomas.nhs.uk/", "info-view.png");
+}
+
+TEST_F(PanelSnapshot, InfoPanelWithTextsTooLongForIt) {
+  drawFilledPanel(app::isolated("The Royal Amusement Park and Pleasure Gardens of Battersea"),
+                  app::isolated(std::string(30'000, 'w')),
+                  app::isolated("+44 20 7946 0003 \u260e ext. 1234 (ask for the fair)"),
+                  app::isolated("https://www.the-royal-amusement-park-and-pleasure-gardens.example/"
+                                "visit?from=today&tickets=2"),
+                  "info-view-long-texts.png");
 }
 
 }  // namespace

@@ -220,6 +220,9 @@ TEST(ViewSearchText, LabelsAndButtonsShowText) {
   EXPECT_EQ(platform::ViewSearch::shownText(*label), "Cafe");
   EXPECT_EQ(platform::ViewSearch::shownText(*button), "Go");
   EXPECT_EQ(platform::ViewSearch::shownText(platform::View{}), "");
+  // A name from outside is isolated in its label; it is found by what shows.
+  label->setText("\u2068Zo\u00eb's Caf\u00e9\u2069 \u2067x\u2069");
+  EXPECT_EQ(platform::ViewSearch::shownText(*label), "Zo\u00eb's Caf\u00e9 x");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/screens/DirectionViewController.h"
 #include "app/screens/HomeViewController.h"
 #include "app/screens/InfoView.h"
+#include "app/screens/IsolatedText.h"
 #include "app/screens/MarkerCustomInfo.h"
 #include "app/screens/ViewController.h"
 #include "ar/ARViewController.h"
@@ -164,7 +165,7 @@ TEST_F(Flow, FromTheHomeGridThroughMarkersAndARLabelsToTheDetailScreens) {
   const auto window = mapScreen->customInfoWindow;
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(window->superview(), map);
-  EXPECT_EQ(window->lblTitle.lock()->text(), tappedPlace->placeName);
+  EXPECT_EQ(window->lblTitle.lock()->text(), app::isolated(tappedPlace->placeName));
   EXPECT_EQ(window->lblDistance.lock()->text(), "Total User Rating: " + std::to_string(tappedPlace->totalUserRating));
   snapshot("04-info-window");
 
@@ -185,8 +186,8 @@ TEST_F(Flow, FromTheHomeGridThroughMarkersAndARLabelsToTheDetailScreens) {
     if (place->reference == tappedPlace->reference) fixture = place;
   }
   ASSERT_NE(fixture, nullptr);
-  EXPECT_EQ(detail->customInfoWindow->lblPhoneNumber.lock()->text(), "Phone Num: " + fixture->phoneNumber);
-  EXPECT_EQ(detail->customInfoWindow->lblWebsite.lock()->text(), "Website: " + fixture->website);
+  EXPECT_EQ(detail->customInfoWindow->lblPhoneNumber.lock()->text(), "Phone Num: " + app::isolated(fixture->phoneNumber));
+  EXPECT_EQ(detail->customInfoWindow->lblWebsite.lock()->text(), "Website: " + app::isolated(fixture->website));
   const auto detailMap = detail->placeMapView.lock();
   ASSERT_NE(detailMap, nullptr);
   EXPECT_EQ(detailMap->polylines().size(), 1u);

@@ -9,6 +9,7 @@
 #include "app/places/Place.h"
 #include "app/screens/DirectionViewController.h"
 #include "app/screens/InfoView.h"
+#include "app/screens/IsolatedText.h"
 #include "app/screens/MyMarker.h"
 #include "app/screens/PanelColor.h"
 #include "platform/maps/MapView.h"
@@ -130,8 +131,8 @@ TEST_F(DirectionScreenTest, TheMapIsSetOnThePlaceWithOneMarkerAndThePanel110Poin
   EXPECT_EQ(panel.layer()->backgroundColor(), app::panelColor());
   EXPECT_EQ(panel.layer()->cornerRadius(), 4.0);
   EXPECT_EQ(panel.imagePlace.lock()->layer()->cornerRadius(), 4.0);
-  EXPECT_EQ(textOf(panel.lblTitle), "Corner Cafe");
-  EXPECT_EQ(textOf(panel.lblAddress), "Address: 1 Corner Street");
+  EXPECT_EQ(textOf(panel.lblTitle), app::isolated("Corner Cafe"));
+  EXPECT_EQ(textOf(panel.lblAddress), "Address: " + app::isolated("1 Corner Street"));
   EXPECT_EQ(textOf(panel.lblOpen), "Open");
 }
 
@@ -150,8 +151,8 @@ TEST_F(DirectionScreenTest, TheDetailsAskedForFirstFillPhoneAndWebsiteThenTheRou
 
   EXPECT_EQ(place->phoneNumber, "020 7946 0000");
   EXPECT_EQ(place->website, "https://cafe.test/");
-  EXPECT_EQ(textOf(detail->customInfoWindow->lblPhoneNumber), "Phone Num: 020 7946 0000");
-  EXPECT_EQ(textOf(detail->customInfoWindow->lblWebsite), "Website: https://cafe.test/");
+  EXPECT_EQ(textOf(detail->customInfoWindow->lblPhoneNumber), "Phone Num: " + app::isolated("020 7946 0000"));
+  EXPECT_EQ(textOf(detail->customInfoWindow->lblWebsite), "Website: " + app::isolated("https://cafe.test/"));
 
   ASSERT_EQ(map->polylines().size(), 1u);
   const auto& line = *map->polylines().front();
@@ -207,8 +208,8 @@ TEST_F(DirectionScreenTest, TheDetailsAnswerChangesOnlyWhatItHoldsAsText) {
     loop().drain();
     EXPECT_EQ(detail->place->phoneNumber, c.phone);
     EXPECT_EQ(detail->place->website, c.website);
-    EXPECT_EQ(textOf(detail->customInfoWindow->lblPhoneNumber), std::string("Phone Num: ") + c.phone);
-    EXPECT_EQ(textOf(detail->customInfoWindow->lblWebsite), std::string("Website: ") + c.website);
+    EXPECT_EQ(textOf(detail->customInfoWindow->lblPhoneNumber), "Phone Num: " + app::isolated(c.phone));
+    EXPECT_EQ(textOf(detail->customInfoWindow->lblWebsite), "Website: " + app::isolated(c.website));
   }
 }
 
@@ -219,7 +220,7 @@ TEST_F(DirectionScreenTest, APanelOffTheMapIsUpdatedMovedWithTheCameraAndShownAg
   detail->mapViewDidTapAt(*map, {0.0, 0.0});
   EXPECT_EQ(detail->customInfoWindow->superview(), nullptr);
   settle();  // the details arrive while the panel is off the map
-  EXPECT_EQ(textOf(detail->customInfoWindow->lblPhoneNumber), "Phone Num: 020 7946 0000");
+  EXPECT_EQ(textOf(detail->customInfoWindow->lblPhoneNumber), "Phone Num: " + app::isolated("020 7946 0000"));
 
   map->setCamera(platform::MapCamera::make(51.52, -0.12, 14.0F));
   detail->mapViewDidChange(*map, map->camera());
@@ -233,7 +234,7 @@ TEST_F(DirectionScreenTest, APanelOffTheMapIsUpdatedMovedWithTheCameraAndShownAg
   EXPECT_EQ(map->subviews().back(), detail->customInfoWindow);
   EXPECT_EQ(detail->customInfoWindow->center(), panelCentreOver(*marker));
   EXPECT_EQ(textOf(detail->customInfoWindow->lblOpen), "Close");
-  EXPECT_EQ(textOf(detail->customInfoWindow->lblPhoneNumber), "Phone Num: 020 7946 0000");
+  EXPECT_EQ(textOf(detail->customInfoWindow->lblPhoneNumber), "Phone Num: " + app::isolated("020 7946 0000"));
   EXPECT_EQ(detail->tappedMarker, marker);
   settle();
   const auto photoView = detail->customInfoWindow->imagePlace.lock();

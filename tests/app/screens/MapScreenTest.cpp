@@ -10,6 +10,7 @@
 #include "app/places/Place.h"
 #include "app/screens/AnnotationView.h"
 #include "app/screens/DirectionViewController.h"
+#include "app/screens/IsolatedText.h"
 #include "app/screens/MarkerCustomInfo.h"
 #include "app/screens/MyMarker.h"
 #include "app/screens/PanelStyle.h"
@@ -273,7 +274,7 @@ TEST_F(MapScreenTest, AMarkerTapFillsTheWindowAndPutsIt100PointsAboveTheMarker) 
     EXPECT_EQ(info.layer()->backgroundColor(), app::panelColor());
     EXPECT_EQ(info.layer()->cornerRadius(), 4.0);
     EXPECT_EQ(info.imagePlace.lock()->layer()->cornerRadius(), 4.0);
-    EXPECT_EQ(textOf(info.lblTitle), shown->placeName);
+    EXPECT_EQ(textOf(info.lblTitle), app::isolated(shown->placeName));
     EXPECT_EQ(textOf(info.lblClose), c.openState);
     EXPECT_EQ(textOf(info.lblDistance), c.count);
     EXPECT_EQ(info.ratingView.lock()->rating(), shown->rating);
@@ -318,7 +319,7 @@ TEST_F(MapScreenTest, AMapTapTakesTheWindowOffTheCameraMovesItAndTheNextTapBring
 
   screen->mapViewDidTap(*map, second);
   EXPECT_EQ(screen->customInfoWindow->superview(), map);
-  EXPECT_EQ(textOf(screen->customInfoWindow->lblTitle), "B");
+  EXPECT_EQ(textOf(screen->customInfoWindow->lblTitle), app::isolated("B"));
   EXPECT_EQ(screen->customInfoWindow->center(), expectedWindowCentre(*second));
 }
 
@@ -330,7 +331,7 @@ TEST_F(MapScreenTest, AMarkerWithoutAPlaceIsRememberedButChangesNeitherPlaceNorW
   EXPECT_FALSE(screen->mapViewDidTap(*map, stranger));
   EXPECT_EQ(screen->tappedMarker, stranger);
   EXPECT_EQ(screen->place, screen->places.front());
-  EXPECT_EQ(textOf(screen->customInfoWindow->lblTitle), "A");
+  EXPECT_EQ(textOf(screen->customInfoWindow->lblTitle), app::isolated("A"));
 }
 
 TEST_F(MapScreenTest, WithoutItsInfoWindowAMarkerTapStillChoosesThePlace) {
