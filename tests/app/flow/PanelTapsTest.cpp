@@ -10,6 +10,7 @@
 
 #include "app/screens/DirectionViewController.h"
 #include "app/screens/InfoView.h"
+#include "app/screens/IsolatedText.h"
 #include "app/screens/MarkerCustomInfo.h"
 #include "app/screens/ViewController.h"
 #include "tests/app/flow/AppTour.h"
@@ -41,7 +42,7 @@ TEST_F(PanelTaps, TheWindowsTitleAndPhotoKeepItsPlaceAndDirectionOpensThatPlace)
     run(tapAt(centreOf(part)) + R"(, {"wait": 1})");
     EXPECT_EQ(window->superview(), map->placeMapView.lock());
     EXPECT_EQ(map->place, chosen);
-    EXPECT_EQ(title->text(), std::optional(chosen->placeName));
+    EXPECT_EQ(title->text(), std::optional(app::isolated(chosen->placeName)));
   }
 
   run(R"({"tap": {"identifier": "btnDirection"}}, {"wait": 2})");

@@ -174,7 +174,7 @@ TEST_F(DirectionScreenTest, TheDetailsAnswerIsReadOnTheHttpThreadButWrittenOnThe
   EXPECT_EQ(textOf(detail->customInfoWindow->lblWebsite), websiteLine);
   loop().drain();
   EXPECT_EQ(place->phoneNumber, "020 7946 0000");
-  EXPECT_EQ(textOf(detail->customInfoWindow->lblWebsite), "Website: https://cafe.test/");
+  EXPECT_EQ(textOf(detail->customInfoWindow->lblWebsite), "Website: " + app::isolated("https://cafe.test/"));
 }
 
 TEST_F(DirectionScreenTest, TheDetailsAnswerChangesOnlyWhatItHoldsAsText) {
