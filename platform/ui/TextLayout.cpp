@@ -116,6 +116,12 @@ TextLayout::TextLayout(std::string_view text, const Font& font, const Options& o
     pango_layout_set_width(layout, toPango(options.width));
     pango_layout_set_wrap(layout,
                           options.lineBreakMode == LineBreakMode::charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    // A line broken inside a word shows no hyphen that the text doesn't
+    // have: in a web address it would read as part of the address.
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
   }
   if (options.numberOfLines > 0 || options.maxHeight > 0.0) {
     // A positive height limits the whole layout (a negative one would count
