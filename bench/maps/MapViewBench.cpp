@@ -89,6 +89,7 @@ void drawFrame(benchmark::State& state, const MapCamera& camera, Motion motion =
   auto map = makeMap(camera);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 750, 1334);
   auto finger = std::make_shared<platform::Touch>();
+  finger->view = map;  // began on the map itself, as the window's hit test finds
   finger->locationInWindow = {100.0, 100.0};
   if (motion == Motion::drag) {
     map->touchesBegan({finger}, nullptr);
