@@ -1,4 +1,5 @@
 #include "tests/capture/TestPictures.h"
+#include "tests/support/PictureBombs.h"
 #include "tests/support/TestOutput.h"
 
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include <jpeglib.h>
 #include <png.h>
 
 namespace capture_test {
@@ -23,37 +23,16 @@ VideoFrame halves(int width, int height, std::uint32_t left, std::uint32_t right
 }
 
 std::vector<std::uint8_t> encodeJpeg(const VideoFrame& frame) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &out, &size);
-  info.image_width = static_cast<JDIMENSION>(frame.width());
-  info.image_height = static_cast<JDIMENSION>(frame.height());
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(frame.width()) * 3);
-  while (info.next_scanline < info.image_height) {
-    const int y = static_cast<int>(info.next_scanline);
-    for (int x = 0; x < frame.width(); ++x) {
-      const auto pixel = frame.pixel(x, y);
-      row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(VideoFrame::red(pixel));
-      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(VideoFrame::green(pixel));
-      row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(VideoFrame::blue(pixel));
-    }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<std::uint8_t> bytes(out, out + size);
-  std::free(out);
-  return bytes;
+  const std::string bytes =
+      testing_support::encodeJpeg(frame.width(), frame.height(), [&frame](int y, unsigned char* row) {
+        for (int x = 0; x < frame.width(); ++x) {
+          const auto pixel = frame.pixel(x, y);
+          row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(VideoFrame::red(pixel));
+          row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(VideoFrame::green(pixel));
+          row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(VideoFrame::blue(pixel));
+        }
+      });
+  return {bytes.begin(), bytes.end()};
 }
 
 std::vector<std::uint8_t> withoutHuffmanTables(const std::vector<std::uint8_t>& jpeg) {

@@ -72,7 +72,7 @@ std::string pngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
   return png;
 }
 
-std::string solidJpeg(int width, int height, std::uint32_t rgb) {
+std::string encodeJpeg(int width, int height, const std::function<void(int, unsigned char*)>& fillRow) {
   jpeg_compress_struct info;
   jpeg_error_mgr error;
   info.err = jpeg_std_error(&error);
@@ -88,12 +88,8 @@ std::string solidJpeg(int width, int height, std::uint32_t rgb) {
   jpeg_set_quality(&info, 95, TRUE);
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-  for (int x = 0; x < width; ++x) {
-    row[x * 3] = static_cast<unsigned char>(rgb >> 16);
-    row[x * 3 + 1] = static_cast<unsigned char>(rgb >> 8);
-    row[x * 3 + 2] = static_cast<unsigned char>(rgb);
-  }
   while (info.next_scanline < info.image_height) {
+    fillRow(static_cast<int>(info.next_scanline), row.data());
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
@@ -102,6 +98,16 @@ std::string solidJpeg(int width, int height, std::uint32_t rgb) {
   std::string bytes(reinterpret_cast<const char*>(buffer), size);
   std::free(buffer);
   return bytes;
+}
+
+std::string solidJpeg(int width, int height, std::uint32_t rgb) {
+  return encodeJpeg(width, height, [width, rgb](int, unsigned char* row) {
+    for (int x = 0; x < width; ++x) {
+      row[x * 3] = static_cast<unsigned char>(rgb >> 16);
+      row[x * 3 + 1] = static_cast<unsigned char>(rgb >> 8);
+      row[x * 3 + 2] = static_cast<unsigned char>(rgb);
+    }
+  });
 }
 
 std::string jpegHeaderClaiming(std::uint16_t width, std::uint16_t height) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace testing_support {
@@ -17,6 +18,8 @@ std::string pngHeaderClaiming(std::uint32_t width, std::uint32_t height);
 // `height` (each at most 65535); about 300 bytes.
 std::string jpegHeaderClaiming(std::uint16_t width, std::uint16_t height);
 // A real JPEG of `width` x `height` in one colour (0xRRGGBB), baseline, quality 95.
+// A baseline JPEG of quality 95; `fillRow(y, row)` writes row y as RGB bytes.
+std::string encodeJpeg(int width, int height, const std::function<void(int, unsigned char*)>& fillRow);
 std::string solidJpeg(int width, int height, std::uint32_t rgb);
 
 }  // namespace testing_support
