@@ -72,7 +72,7 @@ void NavigationController::refreshNavigationBar() {
 }
 
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers) {
-  pushPopEnd_.finishNow();
+  if (!pushPopEnd_.settle()) return;
   for (const auto& old : stack_) {
     if (old->isViewLoaded()) old->viewIfLoaded()->removeFromSuperview();
     old->setParent(nullptr);
@@ -85,8 +85,8 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
 }
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> controller, bool animated) {
-  if (!controller || std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) return;
-  pushPopEnd_.finishNow();
+  if (!controller || !pushPopEnd_.settle()) return;
+  if (std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) return;
   auto from = topViewController();
   controller->setParent(sharedAs<ViewController>());
   stack_.push_back(controller);
@@ -94,8 +94,7 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
-  if (stack_.size() < 2) return nullptr;
-  pushPopEnd_.finishNow();
+  if (!pushPopEnd_.settle() || stack_.size() < 2) return nullptr;
   auto from = stack_.back();
   stack_.pop_back();
   transition(from, stack_.back(), animated, true);

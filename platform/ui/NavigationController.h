@@ -27,7 +27,8 @@ class NavigationController : public ViewController {
   void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers);
   void pushViewController(std::shared_ptr<ViewController> controller, bool animated);
   // Pops the top screen unless it is the root; returns it. A push or pop still
-  // under way is finished first, so quick ones in a row keep the stack's views.
+  // under way is finished first, with any that its end started, here and in
+  // push and setViewControllers, so quick ones in a row keep the stack's views.
   std::shared_ptr<ViewController> popViewController(bool animated);
 
   std::shared_ptr<View> navigationBar() const { return bar_; }

@@ -68,7 +68,7 @@ void ViewController::present(std::shared_ptr<ViewController> controller, bool an
                              std::function<void()> completion) {
   if (!controller) return;
   auto host = presentationHost();
-  host->presentationEnd_.finishNow();
+  if (!host->presentationEnd_.settle()) return;
   if (host->presented_ || controller->presentingViewController()) return;
   auto fromView = host->view();
   auto window = fromView->window();
@@ -93,7 +93,7 @@ void ViewController::present(std::shared_ptr<ViewController> controller, bool an
 
 void ViewController::dismiss(bool animated, std::function<void()> completion) {
   auto host = presentationHost();
-  host->presentationEnd_.finishNow();
+  if (!host->presentationEnd_.settle()) return;
   if (!host->presented_) {
     if (auto presenting = host->presentingViewController()) presenting->dismiss(animated, std::move(completion));
     return;

@@ -54,7 +54,8 @@ class ViewController : public Responder {
 
   // Shows `controller` over this screen's window, full screen. Refused while
   // this screen already presents one or is not in a window. A presentation
-  // or dismissal still under way is finished first, here and in dismiss().
+  // or dismissal still under way is finished first, here and in dismiss(),
+  // with any that its end started (see PendingTransition::settle).
   void present(std::shared_ptr<ViewController> controller, bool animated, std::function<void()> completion = {});
   // Closes the screen this one presents; on a presented screen without one of
   // its own, closes itself through its presenting screen.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,15 @@ class Recording : public ViewController {
   Recording(std::string name, Log& log) : name_(std::move(name)), log_(log) {}
   void viewDidLoad() override { log_.push_back(name_ + ".didLoad"); }
   void viewWillAppear(bool animated) override { log_.push_back(name_ + ".willAppear" + flag(animated)); }
-  void viewDidAppear(bool animated) override { log_.push_back(name_ + ".didAppear" + flag(animated)); }
+  void viewDidAppear(bool animated) override {
+    log_.push_back(name_ + ".didAppear" + flag(animated));
+    if (onDidAppear) onDidAppear();
+  }
   void viewWillDisappear(bool animated) override { log_.push_back(name_ + ".willDisappear" + flag(animated)); }
   void viewDidDisappear(bool animated) override { log_.push_back(name_ + ".didDisappear" + flag(animated)); }
   void viewDidLayoutSubviews() override { log_.push_back(name_ + ".didLayout"); }
+
+  std::function<void()> onDidAppear;
 
  private:
   static std::string flag(bool animated) { return animated ? "(a)" : ""; }
@@ -279,6 +285,110 @@ TEST_F(ViewControllerTest, ASecondDismissWhileTheFirstRunsClosesNothingMore) {
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(a->view()->window(), window);
   EXPECT_EQ(b->view()->window(), nullptr);
+}
+
+TEST_F(ViewControllerTest, AQuickDismissAfterADismissWhoseCompletionPresentsClosesTheNewScreen) {
+  for (double gap : kQuickGaps) {
+    SCOPED_TRACE(gap);
+    auto a = screen("A");
+    show(a);
+    auto b = screen("B");
+    auto c = screen("C");
+    a->present(b, false);
+    b->dismiss(true, [&] { a->present(c, true); });
+    advance(gap);
+    a->dismiss(true);  // ends B's dismissal, whose completion presents C, then closes C
+    advance(ViewController::kTransitionDuration);
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<platform::View>>{a->view()}));
+    EXPECT_EQ(c->view()->window(), nullptr);
+    EXPECT_EQ(log.back(), "A.didAppear(a)");
+    log.clear();
+  }
+}
+
+TEST_F(ViewControllerTest, AQuickPopAfterAPushWhoseDidAppearPushesPopsTheLastScreen) {
+  for (double gap : kQuickGaps) {
+    SCOPED_TRACE(gap);
+    auto a = screen("A");
+    auto navigation = Object::make<NavigationController>(a);
+    show(navigation);
+    auto b = screen("B");
+    std::weak_ptr<ViewController> pushedFromAnEnd;
+    b->onDidAppear = [&] {
+      auto c = screen("C");
+      pushedFromAnEnd = c;
+      navigation->pushViewController(c, true);
+      b->onDidAppear = nullptr;
+    };
+    navigation->pushViewController(b, true);
+    advance(gap);
+    auto popped = navigation->popViewController(true);
+    EXPECT_EQ(popped, pushedFromAnEnd.lock());
+    popped.reset();
+    advance(ViewController::kTransitionDuration);
+    EXPECT_EQ(navigation->topViewController(), b);
+    EXPECT_EQ(b->view()->superview(), navigation->view());
+    EXPECT_EQ(navigation->view()->subviews().size(), 2u);  // B's view and the bar
+    EXPECT_TRUE(pushedFromAnEnd.expired());
+    log.clear();
+  }
+}
+
+// Screens whose every appearance starts the next push: asking for a transition
+// meanwhile returns after a bounded chain, and the screen keeps one view shown.
+TEST_F(ViewControllerTest, EndsThatKeepPushingNeverHoldTheLoop) {
+  for (bool animated : {true, false}) {
+    SCOPED_TRACE(animated);
+    auto a = screen("A");
+    auto navigation = Object::make<NavigationController>(a);
+    show(navigation);
+    bool keepPushing = true;
+    int pushes = 0;
+    std::function<void()> pushNext = [&] {
+      if (!keepPushing) return;
+      auto next = screen("N");
+      next->onDidAppear = pushNext;
+      ++pushes;
+      navigation->pushViewController(next, animated);
+    };
+    a->onDidAppear = pushNext;
+    auto b = screen("B");
+    b->onDidAppear = pushNext;
+    navigation->pushViewController(b, animated);
+    navigation->popViewController(animated);
+    EXPECT_LE(pushes, 2 * platform::PendingTransition::kMaxChain + 2);
+    advance(1.0);
+    keepPushing = false;
+    advance(1.0);
+    EXPECT_EQ(navigation->topViewController()->view()->superview(), navigation->view());
+    EXPECT_EQ(navigation->view()->subviews().size(), 2u);
+    a->onDidAppear = nullptr;
+    log.clear();
+  }
+}
+
+// The loop's end in the middle of an animation lets every screen go: the
+// pending ends hold screens that hold them back.
+TEST_F(ViewControllerTest, ScreensInAnUnfinishedAnimationAreFreedWhenTheLoopEnds) {
+  std::weak_ptr<ViewController> gone[4];
+  {
+    auto a = screen("A");
+    auto b = screen("B");
+    auto c = screen("C");
+    auto navigation = Object::make<NavigationController>(b);
+    gone[0] = a;
+    gone[1] = b;
+    gone[2] = c;
+    gone[3] = navigation;
+    show(a);
+    a->present(navigation, true);
+    navigation->pushViewController(c, true);
+    advance(0.1);
+    window.reset();
+  }
+  loop().reset(std::make_shared<platform::ManualClock>());
+  for (const auto& screen : gone) EXPECT_TRUE(screen.expired());
 }
 
 TEST_F(ViewControllerTest, AppearanceReachesTheTopScreenOfAPresentedContainer) {
