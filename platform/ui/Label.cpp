@@ -5,7 +5,6 @@
 #include "platform/ui/Decoder.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/TextLayout.h"
-#include "platform/ui/TextMeasure.h"
 
 namespace platform {
 
@@ -51,7 +50,11 @@ void Label::drawText(const Rect& rect) {
 
 Size Label::sizeThatFits(Size size) const {
   if (!text_) return {0.0, 0.0};
-  Size measured = measureText(*text_, font_, {numberOfLines_ == 1 ? 0.0 : size.width, 0.0});
+  // One line is measured as it shows, its tabs and line breaks as spaces.
+  TextLayout::Options options;
+  options.width = numberOfLines_ == 1 ? 0.0 : size.width;
+  options.numberOfLines = numberOfLines_ == 1 ? 1 : 0;
+  Size measured = TextLayout(*text_, font_, options).size();
   if (numberOfLines_ > 0) measured.height = std::min(measured.height, font_.lineHeight() * numberOfLines_);
   return {std::ceil(measured.width), std::ceil(measured.height)};
 }

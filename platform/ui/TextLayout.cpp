@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <glib.h>
 
 #include "platform/ui/TextMeasure.h"
 
@@ -41,18 +44,49 @@ int toPango(double points) {
   return static_cast<int>(std::lround(points * PANGO_SCALE));
 }
 
-// Byte length of the first `count` code points of `text`. A byte that starts
-// no character counts as one, and a character takes at most four bytes, so
-// the walk never goes further than 4 x `count` bytes.
-std::size_t prefixLength(std::string_view text, std::size_t count) {
+constexpr std::string_view kEllipsis = "\u2026";
+constexpr std::string_view kReplacement = "\uFFFD";
+
+// A line break of any kind: pango starts a new paragraph or line at each.
+bool breaksLine(gunichar c) {
+  return c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// The text as the layout gets it: at most `most` spacing characters (marks
+// and joiners after the last one stay with it) and kMostLaidOutCodePoints
+// code points of `text`, followed by "…" when that is not all of it. A NUL,
+// which would end the text for pango, shows as U+FFFD; on one line, tabs and
+// line breaks (CR LF as one) show as spaces. Bytes that start no character
+// pass as they are, each as one spacing character, for pango to mark.
+std::string laidOutText(std::string_view text, std::size_t most, bool oneLine, bool& cut) {
+  std::string shown;
+  shown.reserve(std::min(text.size(), 4 * TextLayout::kMostLaidOutCodePoints) + kEllipsis.size());
+  std::size_t spacing = 0;
+  std::size_t codePoints = 0;
   std::size_t at = 0;
-  for (std::size_t n = 0; n < count && at < text.size(); ++n) {
-    ++at;
-    for (int more = 0; more < 3 && at < text.size(); ++more, ++at) {
-      if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) break;
+  while (at < text.size()) {
+    // glib's reader takes a NUL for the end of the text.
+    const gunichar c =
+        text[at] == '\0' ? 0 : g_utf8_get_char_validated(text.data() + at, static_cast<gssize>(text.size() - at));
+    const bool valid = c < 0x110000;
+    const bool zeroWidth = valid && c != 0 && !breaksLine(c) && g_unichar_iszerowidth(c);
+    if (codePoints == TextLayout::kMostLaidOutCodePoints || (!zeroWidth && spacing == most)) break;
+    ++codePoints;
+    if (!zeroWidth) ++spacing;
+    const std::size_t length = valid ? static_cast<std::size_t>(g_utf8_skip[static_cast<guchar>(text[at])]) : 1;
+    if (c == 0) {
+      shown.append(kReplacement);
+    } else if (oneLine && (c == '\t' || breaksLine(c))) {
+      shown.push_back(' ');
+      if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+    } else {
+      shown.append(text.substr(at, length));
     }
+    at += length;
   }
-  return at;
+  cut = at < text.size();
+  if (cut) shown.append(kEllipsis);
+  return shown;
 }
 
 }  // namespace
@@ -102,15 +136,10 @@ TextLayout::TextLayout(std::string_view text, const Font& font, const Options& o
 
   // What lies past the area never reaches pango; the cut ends in "…", which
   // shows when the kept part fits and is ellipsized with the rest when not.
-  std::string shortened;
-  const std::size_t kept = prefixLength(text, mostShownCharacters(font, options));
-  if (kept < text.size()) {
-    shortened.reserve(kept + 3);
-    shortened.append(text.substr(0, kept)).append("…");
-    text = shortened;
-    cut_ = true;
-  }
-  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  // Pango ellipsizes a paragraph at a time, so a one-line text is made one
+  // paragraph: its end in "…" then stands for all that does not show.
+  const std::string shown = laidOutText(text, mostShownCharacters(font, options), options.numberOfLines == 1, cut_);
+  pango_layout_set_text(layout, shown.data(), static_cast<int>(shown.size()));
 
   if (options.width > 0.0) {
     pango_layout_set_width(layout, toPango(options.width));
@@ -123,7 +152,8 @@ TextLayout::TextLayout(std::string_view text, const Font& font, const Options& o
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
   }
-  if (options.numberOfLines > 0 || options.maxHeight > 0.0) {
+  const bool limited = options.numberOfLines > 0 || options.maxHeight > 0.0;
+  if (limited) {
     // A positive height limits the whole layout (a negative one would count
     // lines per paragraph, and texts may hold line breaks).
     double limit = options.maxHeight > 0.0 ? options.maxHeight : std::numeric_limits<double>::max();
@@ -142,6 +172,34 @@ TextLayout::TextLayout(std::string_view text, const Font& font, const Options& o
       pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
       break;
   }
+  if (limited && !pango_layout_is_ellipsized(layout)) endInEllipsisWhenParagraphsDrop(shown);
+}
+
+void TextLayout::endInEllipsisWhenParagraphsDrop(std::string_view shown) {
+  // Pango drops the paragraphs below the last line that fits without a "…":
+  // it ellipsizes within a paragraph only. The last line shown then takes
+  // one in their place, and is ellipsized itself when that does not fit.
+  PangoLayout* layout = layout_.get();
+  const int lines = pango_layout_get_line_count(layout);
+  if (lines == 0) return;
+  const PangoLayoutLine* last = pango_layout_get_line_readonly(layout, lines - 1);
+  const auto end = static_cast<std::size_t>(last->start_index + last->length);
+  // Only what the text holds counts: the "…" of a text cut before pango
+  // stands for a rest unseen, which a text of blank lines past the bound
+  // leaves as blank as the whole would.
+  if (cut_) shown.remove_suffix(kEllipsis.size());
+  bool dropped = false;
+  for (std::size_t at = end; !dropped && at < shown.size();) {
+    const gunichar c = g_utf8_get_char_validated(shown.data() + at, static_cast<gssize>(shown.size() - at));
+    dropped = c >= 0x110000 || !g_unichar_isspace(c);
+    at += dropped ? 0 : static_cast<std::size_t>(g_utf8_skip[static_cast<guchar>(shown[at])]);
+  }
+  if (!dropped) return;
+  std::string ended;
+  ended.reserve(end + kEllipsis.size());
+  ended.append(shown.substr(0, end)).append(kEllipsis);
+  pango_layout_set_text(layout, ended.data(), static_cast<int>(ended.size()));
+  cut_ = true;
 }
 
 Size TextLayout::size() const {

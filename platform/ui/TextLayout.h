@@ -21,6 +21,10 @@ namespace platform {
 // height) bound the area, a text longer than that area can hold is cut to a
 // prefix that still fills it, followed by "…"; without such bounds at most
 // kMostLaidOutCharacters are. So a text of any length costs a bounded time.
+//
+// The text shows as it came: a NUL shows as U+FFFD and cuts nothing. A layout
+// of one line shows tabs and line breaks as spaces, so that a text cut
+// anywhere ends in "…".
 class TextLayout {
  public:
   struct Options {
@@ -31,8 +35,11 @@ class TextLayout {
     LineBreakMode lineBreakMode = LineBreakMode::wordWrap;
   };
 
-  // Characters (code points) laid out at most, whatever the options.
+  // Spacing characters (code points that take width: not marks, joiners or
+  // other format characters) laid out at most, whatever the options, and
+  // code points of any kind, which bounds the cost of a text of marks.
   static constexpr std::size_t kMostLaidOutCharacters = 4096;
+  static constexpr std::size_t kMostLaidOutCodePoints = 4 * kMostLaidOutCharacters;
 
   TextLayout(std::string_view text, const Font& font, const Options& options);
 
@@ -45,18 +52,26 @@ class TextLayout {
   Size size() const;
   // True when part of the text does not show (lines dropped or shortened with "…").
   bool isCut() const;
+  // The text given to pango: cut, ending in "…" then, with what shows in
+  // place of NULs and, on one line, of tabs and line breaks.
+  std::string_view text() const { return pango_layout_get_text(layout_.get()); }
+  // Lines laid out, and whether pango shortened one of them with "…".
+  int lineCount() const { return pango_layout_get_line_count(layout_.get()); }
+  bool isEllipsized() const { return pango_layout_is_ellipsized(layout_.get()); }
   // Draws with the top left of the layout box at `origin`, in the current source colour.
   void draw(cairo_t* cr, Point origin) const;
 
  private:
+  void endInEllipsisWhenParagraphsDrop(std::string_view shown);
+
   std::unique_ptr<PangoLayout, void (*)(void*)> layout_;
   bool cut_ = false;
 };
 
-// How many characters (code points) of a text can show in a layout with
-// `options` at most: a generous bound from the lines and the width (every
-// character at least an eighth of the font's size wide, so marks and
-// joiners between letters are covered), never above kMostLaidOutCharacters.
+// How many spacing characters of a text can show in a layout with `options`
+// at most: a generous bound from the lines and the width (every one at least
+// an eighth of the font's size wide, which covers the parts of a cluster that
+// shows as one glyph), never above kMostLaidOutCharacters.
 std::size_t mostShownCharacters(const Font& font, const TextLayout::Options& options);
 
 }  // namespace platform

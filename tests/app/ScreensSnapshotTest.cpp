@@ -128,4 +128,10 @@ TEST_F(PanelSnapshot, InfoPanelWithTextsTooLongForIt) {
                   "info-view-long-texts.png");
 }
 
+TEST_F(PanelSnapshot, InfoPanelWithBreaksTabsAndANulInItsTexts) {
+  drawFilledPanel(app::isolated("St Thomas' Hospital"), app::isolated("Westminster Bridge Road,\nLondon\nSE1 7EH"),
+                  app::isolated("020\t7946\n0008"), app::isolated(std::string("https://c.example/\0x", 20)),
+                  "info-view-breaks-tabs-nul.png");
+}
+
 }  // namespace

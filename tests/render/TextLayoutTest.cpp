@@ -119,7 +119,7 @@ TEST(TextLayout, LabelsShowTheirLinesAtMostAndEndACutTextInAnEllipsisAtEveryScal
        "Phone Num: +44 20 7946 0003 \u260e \u260e \u260e",
        1},
       {{"line breaks in a one-line label", {0, 0, 200, 16}, Font::systemFont(12), 1, LineBreakMode::wordWrap},
-       "Phone Num:\n+44 20 7946 0003\n",
+       "Phone Num:\n+44 20 7946 0003\next. 1234 (ask for the fair)\n",
        1},
       {{"a web address over two lines", {0, 0, 200, 30}, Font::systemFont(12), 2, LineBreakMode::charWrap},
        "Website: https://www.a-rather-long-name-for-a-fun-fair.example/visit/tickets?from=today",
@@ -210,6 +210,89 @@ TEST(TextLayout, ATextOfAnyLengthDrawsAsTheFirstCharactersThatCanShow) {
             platform::measureText(firstCharacters(huge, platform::TextLayout::kMostLaidOutCharacters) + "…", font,
                                   {200, 0})
                 .height);
+}
+
+// A text with "e" and `marks` combining acute accents `count` times.
+std::string markedLetters(int count, int marks) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += "e";
+    for (int m = 0; m < marks; ++m) text += "\u0301";
+  }
+  return text;
+}
+
+TEST(TextLayout, TextsShowAsTheyCameWithBreaksAndTabsAsSpacesOnOneLine) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string text;
+    int lines;
+    double width;
+    std::string laidOut;  // what reaches pango; its start on one line when cut
+    bool cut;
+  };
+  const std::string marked = markedLetters(10, 6);  // 70 code points, about 70 points wide
+  const Case cases[] = {
+      {"a tab and a line break on one line", "Phone Num: 020\t7946\n0008", 1, 200, "Phone Num: 020 7946 0008", false},
+      {"CR LF, CR, LF and the other breaks on one line", "a\r\nb\rc\nd\u2028e\u2029f\vg\fh\u0085i", 1, 200,
+       "a b c d e f g h i", false},
+      {"a NUL on one line", "https://c.example/\0x"s, 1, 200, "https://c.example/\uFFFDx", false},
+      {"a NUL over two lines", "Website: https://c.example/\0x\0"s, 2, 200, "Website: https://c.example/\uFFFDx\uFFFD",
+       false},
+      {"tabs and breaks over two lines stay", "a\tb\nc", 2, 200, "a\tb\nc", false},
+      {"combining marks that fit", marked, 1, 100, marked, false},
+      {"a long text with a break on one line", "Phone Num:\n" + std::string(200, '0'), 1, 200,
+       "Phone Num: 0000000000", true},
+      {"paragraphs below the last line", "Address: a\nb\nc", 2, 200, "Address: a\nb\u2026", true},
+      {"blank lines below the last line", "Address: a\nb\n\n \n", 2, 200, "Address: a\nb\n\n \n", false},
+  };
+  const Font font = Font::systemFont(12);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::TextLayout::Options options;
+    options.width = c.width;
+    options.maxHeight = c.lines * font.lineHeight();
+    options.numberOfLines = c.lines;
+    const platform::TextLayout layout(c.text, font, options);
+    if (c.cut && c.lines == 1) {
+      EXPECT_EQ(layout.text().substr(0, c.laidOut.size()), c.laidOut);
+      EXPECT_TRUE(layout.isEllipsized());  // the one paragraph ends in "…"
+    } else {
+      EXPECT_EQ(layout.text(), c.laidOut);
+    }
+    EXPECT_EQ(layout.isCut(), c.cut);
+    EXPECT_LE(layout.lineCount(), c.lines);
+  }
+}
+
+TEST(TextLayout, ATextOfMarksIsLaidOutToABoundedLength) {
+  const std::string marks = markedLetters(1, 1'000'000);
+  const platform::TextLayout layout(marks, Font::systemFont(12), {});
+  EXPECT_TRUE(layout.isCut());
+  EXPECT_EQ(characterCount(std::string(layout.text())), platform::TextLayout::kMostLaidOutCodePoints + 1);
+}
+
+TEST(TextLayout, BreaksTabsAndNulsDrawAsWhatShowsInTheirPlace) {
+  const LabelLook phone{"phone", {0, 0, 200, 16}, Font::systemFont(12), 1, LineBreakMode::wordWrap};
+  const LabelLook website{"website", {0, 0, 200, 30}, Font::systemFont(12), 2, LineBreakMode::charWrap};
+  const struct {
+    const LabelLook& look;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {phone, "Phone Num: 020\t7946\n0008", "Phone Num: 020 7946 0008"},
+      {website, std::string("Website: https://c.example/\0x", 29), "Website: https://c.example/\uFFFDx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.look.name);
+    for (const double scale : {1.0, 2.0}) {
+      const auto label = makeLabel(c.look, c.text);
+      EXPECT_TRUE(samePicture(*platform::Snapshot::render(*label, scale),
+                              *platform::Snapshot::render(*makeLabel(c.look, c.shown), scale)));
+      EXPECT_EQ(label->sizeThatFits({200, 100}), makeLabel(c.look, c.shown)->sizeThatFits({200, 100}));
+    }
+  }
 }
 
 TEST(TextLayout, ALabelKeepsItsLayoutOnlyWhileTextLookAndSizeStay) {
