@@ -1,7 +1,8 @@
 // Drawing the place detail screen (map, marker and info panel, 375 x 667 at
 // scale 2) with the place's name, address, phone number and website as texts
-// from outside of four kinds: ordinary, one word of 30 KB, 300 KB of words
-// and 10 MB. Labels lay out only what can show, so every kind draws within
+// from outside of five kinds: ordinary, one word of 30 KB, 300 KB of words,
+// 10 MB, and 10 MB of marks and breaks. Labels lay out only what can show,
+// so every kind draws within
 // twice the time of the ordinary texts.
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,6 @@ void DetailScreenWithTexts(benchmark::State& state) {
   detail.reset();
   host.application().reset();
 }
-BENCHMARK(DetailScreenWithTexts)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(DetailScreenWithTexts)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

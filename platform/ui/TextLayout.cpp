@@ -60,7 +60,7 @@ bool breaksLine(gunichar c) {
 // pass as they are, each as one spacing character, for pango to mark.
 std::string laidOutText(std::string_view text, std::size_t most, bool oneLine, bool& cut) {
   std::string shown;
-  shown.reserve(std::min(text.size(), 4 * TextLayout::kMostLaidOutCodePoints) + kEllipsis.size());
+  shown.reserve(std::min(text.size(), 4 * most) + kEllipsis.size());
   std::size_t spacing = 0;
   std::size_t codePoints = 0;
   std::size_t at = 0;
