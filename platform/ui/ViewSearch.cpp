@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/DirectionalIsolates.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -28,14 +29,13 @@ std::shared_ptr<View> search(View& root, const std::function<bool(const View&)>&
   return found;
 }
 
-// `text` without the marks of directional isolates (U+2066 to U+2069), which
-// show nothing: labels isolate the texts they get from outside.
+// `text` without the marks of directional isolates, which show nothing:
+// labels isolate the texts they get from outside.
 std::string withoutIsolates(std::string text) {
   std::size_t kept = 0;
   for (std::size_t at = 0; at < text.size();) {
-    if (text.compare(at, 2, "\xE2\x81") == 0 && at + 2 < text.size() &&
-        static_cast<unsigned char>(text[at + 2]) >= 0xA6 && static_cast<unsigned char>(text[at + 2]) <= 0xA9) {
-      at += 3;
+    if (isolates::markAt(text, at) != isolates::Mark::none) {
+      at += isolates::kMarkSize;
       continue;
     }
     text[kept++] = text[at++];
