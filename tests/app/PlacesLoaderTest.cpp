@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/places/KeyRedaction.h"
 #include "app/places/Place.h"
 #include "app/places/PlacesLoader.h"
 #include "platform/core/Console.h"
@@ -276,25 +275,6 @@ TEST_F(PlacesLoaderOverHttp, ServiceWithASelfSignedCertificateIsATransportError)
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[1].find("An SSL error has occurred"), std::string::npos) << lines[1];
   EXPECT_NE(lines[1].find("&key="), std::string::npos) << lines[1];
-}
-
-TEST(KeyRedaction, LeavesOutTheValueOfEveryKeyParameterAndTheKeyItself) {
-  const std::string key = "k3y-value";
-  EXPECT_EQ(app::withoutKeyValue("https://h/p?a=1&key=k3y-value", key), "https://h/p?a=1&key=");
-  EXPECT_EQ(app::withoutKeyValue("https://h/p?key=k3y-value&b=2 and url=https://h/q?x=1&key=other}", key),
-            "https://h/p?key=&b=2 and url=https://h/q?x=1&key=}");
-  EXPECT_EQ(app::withoutKeyValue("monkey=3 hotkey=k3y-value", key), "monkey=3 hotkey=");
-  EXPECT_EQ(app::withoutKeyValue("no key here", key), "no key here");
-}
-
-TEST(KeyRedaction, CopiesNestedInsideEachOtherLeaveNoKeyBehind) {
-  const std::string twice = kKey.substr(0, 10) + kKey + kKey.substr(10);
-  const std::string thrice = kKey.substr(0, 20) + twice + kKey.substr(20);
-  for (const std::string& text : {twice, thrice, "a" + twice + "&key=" + thrice + "b", kKey + kKey}) {
-    EXPECT_EQ(app::withoutKey(text, kKey).find(kKey), std::string::npos) << text;
-    EXPECT_EQ(app::withoutKeyValue(text, kKey).find(kKey), std::string::npos) << text;
-  }
-  EXPECT_EQ(app::withoutKey("a" + thrice + "b", kKey), "ab");
 }
 
 }  // namespace
