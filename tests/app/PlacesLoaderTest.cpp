@@ -1,3 +1,4 @@
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -223,6 +224,18 @@ TEST_F(PlacesLoaderTest, LoggedAnswerIsTheAnswersJsonWithOnlyTheKeyTakenOut) {
                             {"status", "OK"}}));
 }
 
+// The handler runs on the session's thread, where an exception would end the
+// program: one that runs out of memory loses its answer, nothing more.
+TEST_F(PlacesLoaderTest, AHandlerThatRunsOutOfMemoryLosesOnlyItsAnswer) {
+  int handled = 0;
+  loader.loadNearbyPlaces(platform::Location::make({51.5, -0.12}), 9000, "cafe", [&](auto, auto) {
+    ++handled;
+    throw std::bad_alloc();
+  });
+  EXPECT_NO_THROW(http.answerLast(200, R"({"results":[]})"));
+  EXPECT_EQ(handled, 1);
+}
+
 // The client over real HTTP on loopback: where the answer arrives, and TLS.
 class PlacesLoaderOverHttp : public testing_support::RealTimeLoopTest {
  protected:
@@ -256,6 +269,35 @@ TEST_F(PlacesLoaderOverHttp, AnswerArrivesOffTheMainThread) {
   EXPECT_NE(call->thread, std::this_thread::get_id());
   EXPECT_EQ(server.targets(),
             std::vector<std::string>{"/maps/api/place/details/json?reference=r&sensor=true&key=" + kKey});
+}
+
+// An answer as large as the bound is read; one byte more fails as a
+// transport error, logged, without the handler.
+TEST_F(PlacesLoaderOverHttp, AnAnswerOverTheBodyBoundIsATransportError) {
+  LoopbackHttpServer server;
+  loader.collaborators.internetReachable = [] { return std::optional<bool>(true); };
+  loader.apiURL = server.origin() + "/maps/api/place/";
+  const auto answerOf = [](std::size_t bytes) {
+    const std::string head = R"({"result":{},"padding":")";
+    return head + std::string(bytes - head.size() - 2, 'x') + "\"}";
+  };
+  app::Place place;
+  place.reference = "r";
+
+  server.answer({200, answerOf(app::PlacesLoader::kMaximumAnswerBytes)});
+  loader.loadPlaceDetails(place, recorder());
+  const auto read = calls.take();
+  ASSERT_TRUE(read && read->answer);
+  EXPECT_EQ(console.lines(),
+            std::vector<std::string>{std::to_string(app::PlacesLoader::kMaximumAnswerBytes) + " bytes"});
+
+  server.answer({200, answerOf(app::PlacesLoader::kMaximumAnswerBytes + 1)});
+  loader.loadPlaceDetails(place, recorder());
+  ASSERT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+  EXPECT_FALSE(calls.take(0.0));
+  const auto lines = console.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("exceeds the maximum size"), std::string::npos) << lines[1];
 }
 
 TEST_F(PlacesLoaderOverHttp, ServiceWithASelfSignedCertificateIsATransportError) {
