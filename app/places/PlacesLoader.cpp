@@ -41,7 +41,7 @@ std::optional<Outcome> read(Request request, const std::string& key, std::string
     if (!json) return Outcome{std::nullopt, json.error()};
     if (!json.value().is_object()) return std::nullopt;
     if (request == Request::nearby) platform::Console::line(platform::jsonText(withoutKey(json.value(), key)));
-    return Outcome{std::move(json).value().get<JsonDictionary>(), std::nullopt};
+    return Outcome{std::move(json.value().get_ref<JsonDictionary&>()), std::nullopt};
   } catch (const std::bad_alloc&) {
     return Outcome{std::nullopt, tooLargeToRead(data.size())};
   }
