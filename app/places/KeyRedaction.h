@@ -8,7 +8,8 @@
 namespace app {
 
 // `text` with every occurrence of `key` removed, including occurrences that a
-// removal would make by joining what stood around it.
+// removal would make by joining what stood around it. Linear in the text's
+// length, whatever it holds.
 std::string withoutKey(std::string text, std::string_view key);
 
 // `text` with the value of every "key" URL parameter left out ("…&key=" stays,

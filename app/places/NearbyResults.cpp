@@ -115,6 +115,7 @@ std::vector<std::shared_ptr<Place>> placesFromNearbyAnswer(const JsonDictionary&
   }
   std::vector<std::shared_ptr<Place>> places;
   for (const auto& result : results->second) {
+    if (places.size() == kMaximumNearbyPlaces) break;
     if (auto place = placeFrom(result, searchLocation, settings)) places.push_back(std::move(place));
   }
   return places;

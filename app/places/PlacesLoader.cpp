@@ -1,5 +1,7 @@
 #include "app/places/PlacesLoader.h"
 
+#include <new>
+#include <string_view>
 #include <utility>
 
 #include "app/places/KeyRedaction.h"
@@ -16,6 +18,35 @@ namespace {
 
 enum class Request { nearby, details };
 
+// What a status-200 body gives the handler: the answer, or the error when the
+// body is not JSON; nothing when it holds JSON of another kind.
+struct Outcome {
+  std::optional<JsonDictionary> answer;
+  std::optional<platform::Error> error;
+};
+
+// An answer that exhausts memory while it is read fails as that answer does,
+// as one that is not JSON: the session's thread has nowhere to take the
+// exception.
+platform::Error tooLargeToRead(std::size_t bytes) {
+  return platform::Error{
+      platform::kJsonErrorDomain,
+      3840,
+      {{platform::Error::kDescriptionKey, "The answer is too large to be read."}, {"length", std::to_string(bytes)}}};
+}
+
+std::optional<Outcome> read(Request request, const std::string& key, std::string_view data) {
+  try {
+    auto json = platform::parseJson(data);
+    if (!json) return Outcome{std::nullopt, json.error()};
+    if (!json.value().is_object()) return std::nullopt;
+    if (request == Request::nearby) platform::Console::line(platform::jsonText(withoutKey(json.value(), key)));
+    return Outcome{std::move(json.value().get_ref<JsonDictionary&>()), std::nullopt};
+  } catch (const std::bad_alloc&) {
+    return Outcome{std::nullopt, tooLargeToRead(data.size())};
+  }
+}
+
 // The completion rules shared by both requests; `request` decides what is
 // logged on status 200.
 void complete(Request request, const std::string& key, const PlacesLoader::Handler& handler,
@@ -26,23 +57,25 @@ void complete(Request request, const std::string& key, const PlacesLoader::Handl
     return;
   }
   if (!response || response->statusCode != 200) return;
-  const std::string data = body.value_or("");
+  const std::string_view data = body ? std::string_view(*body) : std::string_view();
   if (request == Request::details) platform::Console::line(std::to_string(data.size()) + " bytes");
-  auto json = platform::parseJson(data);
-  if (!json) {
-    if (handler) handler(std::nullopt, json.error());
-    return;
+  auto outcome = read(request, key, data);
+  if (!outcome || !handler) return;
+  // The handler reads the answer on this thread too; if that runs out of
+  // memory the answer is lost, but the thread and the program go on.
+  try {
+    handler(std::move(outcome->answer), std::move(outcome->error));
+  } catch (const std::bad_alloc&) {
   }
-  if (!json.value().is_object()) return;
-  if (request == Request::nearby) platform::Console::line(platform::jsonText(withoutKey(json.value(), key)));
-  if (handler) handler(std::move(json).value().get<JsonDictionary>(), std::nullopt);
 }
 
 }  // namespace
 
 PlacesLoader::Get PlacesLoader::newSession() {
-  return [session = platform::HttpSession::make()](const platform::Url& url,
-                                                   platform::HttpSession::Completion completion) {
+  platform::HttpSessionConfiguration configuration;
+  configuration.maximumBodyBytes = kMaximumAnswerBytes;
+  return [session = platform::HttpSession::make(configuration)](const platform::Url& url,
+                                                                platform::HttpSession::Completion completion) {
     session->get(url, std::move(completion));
   };
 }

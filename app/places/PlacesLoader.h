@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,7 +25,8 @@ class Place;
 // Requests are started on the main thread. The handler is called at most
 // once, on the session's background thread, with exactly one of answer and
 // error: the answer when the body is a JSON object with status 200, the
-// parse error when a 200 body is not JSON. Transport errors are only logged
+// parse error when a 200 body is not JSON (or is too large to be read in the
+// memory there is). Transport errors are only logged
 // (without the key's value); other statuses and non-object JSON call nothing.
 // The handler and what it holds stay alive until the request has finished.
 class PlacesLoader {
@@ -44,6 +46,12 @@ class PlacesLoader {
     // Shows an error status text.
     std::function<void(const std::string& status)> showErrorStatus = &showOnProgressDisplay;
   };
+
+  // Largest answer body a request takes; a larger one fails as a transport
+  // error. The service gives at most 20 results per answer, a few dozen KB
+  // even with every optional field; the bound leaves room many times over
+  // and keeps a runaway answer from filling memory while it is read.
+  static constexpr std::size_t kMaximumAnswerBytes = 1024u * 1024u;
 
   // Status text shown when the network is unreachable at the start.
   static constexpr const char* kNoInternetStatus = "No Internet Connection.";

@@ -23,11 +23,21 @@ constexpr const char* kTileAttributionName = "mapTileAttribution";
 constexpr const char* kRouteOriginName = "routeServiceOrigin";
 constexpr const char* kTileCacheName = "mapTileCacheMegabytes";
 
-platform::Error problem(const std::filesystem::path& file, const std::string& what) {
+platform::Error error(const std::filesystem::path& file, const std::string& description) {
   return platform::Error{
-      Settings::kErrorDomain,
-      1,
-      {{platform::Error::kDescriptionKey, "Settings file " + file.string() + ": " + what}, {"file", file.string()}}};
+      Settings::kErrorDomain, 1, {{platform::Error::kDescriptionKey, description}, {"file", file.string()}}};
+}
+
+// A fault of the file as a whole reads as one sentence about it: `predicate`
+// follows its name ("is nested too deeply", "does not exist").
+platform::Error fileProblem(const std::filesystem::path& file, const std::string& predicate) {
+  return error(file, "Settings file " + file.string() + " " + predicate);
+}
+
+// A fault of one setting follows the file's name after a colon
+// ("\"placesAPIKey\" is missing").
+platform::Error settingProblem(const std::filesystem::path& file, const std::string& what) {
+  return error(file, "Settings file " + file.string() + ": " + what);
 }
 
 bool isKeyCharacter(char c) {
@@ -35,23 +45,39 @@ bool isKeyCharacter(char c) {
 }
 
 // The settings a file may hold; anything else is a mistake worth naming.
-constexpr const char* kKnownNames[] = {kKeyName, kOriginName, kTileTemplateName, kTileAttributionName,
+constexpr const char* kKnownNames[] = {kKeyName,         kOriginName,   kTileTemplateName, kTileAttributionName,
                                        kRouteOriginName, kTileCacheName};
 
-// Setting names are short words; a longer run of key characters in a name
+// Setting names are short words; a name with more key characters than this
 // could be a key, or part of one, put in the wrong place.
-constexpr std::size_t kLongestNameRun = 24;
-// A name sharing this many characters in a row with the file's key holds part of it.
+constexpr std::size_t kLongestName = 24;
+// A name sharing this many letters and digits in a row with the file's key holds part of it.
 constexpr std::size_t kSharedKeyRun = 8;
 
-bool mayHoldKey(const std::string& name, const std::string& key) {
-  std::size_t run = 0;
-  for (const char c : name) {
-    run = isKeyCharacter(c) ? run + 1 : 0;
-    if (run > kLongestNameRun) return true;
+// The characters of `text` that `keep` takes, in order. Dropping the rest
+// (a dot, a space, a zero-width space, a dash) joins again the pieces of a
+// key that separators split.
+template <typename Keep>
+std::string joined(std::string_view text, Keep keep) {
+  std::string result;
+  for (const char c : text) {
+    if (keep(c)) result += c;
   }
-  for (std::size_t at = 0; key.size() >= kSharedKeyRun && at + kSharedKeyRun <= key.size(); ++at) {
-    if (name.find(std::string_view(key).substr(at, kSharedKeyRun)) != std::string::npos) return true;
+  return result;
+}
+
+bool isLetterOrDigit(char c) {
+  return isKeyCharacter(c) && c != '-' && c != '_';
+}
+
+// Whether `name` may hold `key`, or a key at all, in one piece or split by
+// separators. `key` is the file's key as given, empty when it gives none.
+bool mayHoldKey(const std::string& name, const std::string& key) {
+  if (joined(name, isKeyCharacter).size() > kLongestName) return true;
+  const std::string nameRun = joined(name, isLetterOrDigit);
+  const std::string keyRun = joined(key, isLetterOrDigit);
+  for (std::size_t at = 0; at + kSharedKeyRun <= keyRun.size(); ++at) {
+    if (nameRun.find(std::string_view(keyRun).substr(at, kSharedKeyRun)) != std::string::npos) return true;
   }
   return false;
 }
@@ -70,7 +96,7 @@ platform::Result<std::optional<std::string>> address(const std::filesystem::path
   const auto entry = json.find(name);
   if (entry == json.end()) return std::optional<std::string>{};
   auto checked = entry->is_string() ? check(entry->get<std::string>()) : check(std::string{});
-  if (!checked) return problem(file, std::string("\"") + name + "\" " + checked.error().description());
+  if (!checked) return settingProblem(file, std::string("\"") + name + "\" " + checked.error().description());
   return std::optional<std::string>{std::move(checked).value()};
 }
 
@@ -94,33 +120,33 @@ bool Settings::isWellFormedKey(std::string_view key) {
 
 platform::Result<Settings> Settings::load(const std::filesystem::path& file) {
   const auto text = platform::readBoundedFile(file);
-  if (!text) return problem(file, text.error().description());
+  if (!text) return fileProblem(file, text.error().description());
 
   // Only the fault's position is given: text around it may be the key.
   auto parsed = platform::parseJson(text.value());
-  if (!parsed) return problem(file, "is " + platform::jsonProblem(parsed.error()));
+  if (!parsed) return fileProblem(file, "is " + platform::jsonProblem(parsed.error()));
   const nlohmann::json json = std::move(parsed).value();
-  if (!json.is_object()) return problem(file, "must hold a JSON object");
+  if (!json.is_object()) return fileProblem(file, "must hold a JSON object");
 
   // The key as the file gives it, well formed or not, so that no part of it is shown.
   const auto given = json.find(kKeyName);
   const std::string givenKey = given != json.end() && given->is_string() ? given->get<std::string>() : std::string{};
   for (const auto& item : json.items()) {
     if (std::find(std::begin(kKnownNames), std::end(kKnownNames), item.key()) == std::end(kKnownNames)) {
-      return problem(file, unknownSetting(item.key(), givenKey));
+      return fileProblem(file, unknownSetting(item.key(), givenKey));
     }
   }
 
   Settings settings;
   const auto key = json.find(kKeyName);
-  if (key == json.end()) return problem(file, "\"placesAPIKey\" is missing");
-  if (!key->is_string()) return problem(file, "\"placesAPIKey\" must be a string");
+  if (key == json.end()) return settingProblem(file, "\"placesAPIKey\" is missing");
+  if (!key->is_string()) return settingProblem(file, "\"placesAPIKey\" must be a string");
   settings.placesAPIKey = key->get<std::string>();
   if (!isWellFormedKey(settings.placesAPIKey)) {
-    return problem(file, "\"placesAPIKey\" must be exactly 39 letters, digits, \"-\" or \"_\"");
+    return settingProblem(file, "\"placesAPIKey\" must be exactly 39 letters, digits, \"-\" or \"_\"");
   }
 
-  if (!json.contains(kOriginName)) return problem(file, "\"placesServiceOrigin\" is missing");
+  if (!json.contains(kOriginName)) return settingProblem(file, "\"placesServiceOrigin\" is missing");
   const auto origin = address(file, json, kOriginName, ServiceAddress::origin);
   if (!origin) return origin.error();
   settings.placesServiceOrigin = *origin.value();
@@ -130,7 +156,7 @@ platform::Result<Settings> Settings::load(const std::filesystem::path& file) {
   if (tiles.value()) settings.mapTileTemplate = *tiles.value();
 
   if (const auto attribution = json.find(kTileAttributionName); attribution != json.end()) {
-    if (!attribution->is_string()) return problem(file, "\"mapTileAttribution\" must be a string");
+    if (!attribution->is_string()) return settingProblem(file, "\"mapTileAttribution\" must be a string");
     settings.mapTileAttribution = attribution->get<std::string>();
   }
 
@@ -141,7 +167,7 @@ platform::Result<Settings> Settings::load(const std::filesystem::path& file) {
   if (const auto megabytes = json.find(kTileCacheName); megabytes != json.end()) {
     if (!megabytes->is_number_integer() || megabytes->get<std::int64_t>() < 1 ||
         megabytes->get<std::int64_t>() > kMaximumTileCacheMegabytes) {
-      return problem(file, "\"mapTileCacheMegabytes\" must be a whole number from 1 to 65536");
+      return settingProblem(file, "\"mapTileCacheMegabytes\" must be a whole number from 1 to 65536");
     }
     settings.mapTileCacheMegabytes = static_cast<int>(megabytes->get<std::int64_t>());
   }
@@ -150,7 +176,7 @@ platform::Result<Settings> Settings::load(const std::filesystem::path& file) {
 
 platform::Result<Settings> Settings::loadFromBundle(const platform::ResourceBundle& bundle) {
   const auto path = bundle.pathForResource(kResourceName, "json");
-  if (!path) return problem(bundle.root() / "settings.json", "cannot be found in the resource bundle");
+  if (!path) return fileProblem(bundle.root() / "settings.json", "cannot be found in the resource bundle");
   return load(*path);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 #include "platform/geo/Polyline.h"
 #include "platform/json/JsonSerialization.h"
@@ -17,13 +18,7 @@ bool isPlainWord(const std::string& text) {
          std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-}  // namespace
-
-Error routeError(RouteErrorCode code, std::string description) {
-  return Error{kRouteErrorDomain, static_cast<int>(code), {{Error::kDescriptionKey, std::move(description)}}};
-}
-
-Result<RouteResponse> routesFromOsrmAnswer(long statusCode, std::string_view body) {
+Result<RouteResponse> readAnswer(long statusCode, std::string_view body) {
   // The code is read whatever the status: OSRM answers "NoRoute" with 400.
   auto parsed = parseJson(body);
   const bool isObject = parsed && parsed.value().is_object();
@@ -64,6 +59,22 @@ Result<RouteResponse> routesFromOsrmAnswer(long statusCode, std::string_view bod
     response.routes.emplace_back(std::move(points).value());
   }
   return response;
+}
+
+}  // namespace
+
+Error routeError(RouteErrorCode code, std::string description) {
+  return Error{kRouteErrorDomain, static_cast<int>(code), {{Error::kDescriptionKey, std::move(description)}}};
+}
+
+// The answer is read on a session's thread, where an exception has nowhere
+// to go: one that does not fit in memory is an answer that cannot be read.
+Result<RouteResponse> routesFromOsrmAnswer(long statusCode, std::string_view body) {
+  try {
+    return readAnswer(statusCode, body);
+  } catch (const std::bad_alloc&) {
+    return routeError(RouteErrorCode::unreadableRoute, "The route service's answer is too large to be read.");
+  }
 }
 
 }  // namespace platform

@@ -26,7 +26,8 @@ Error routeError(RouteErrorCode code, std::string description);
 // The routes of an answer of the OSRM HTTP route API (`code` "Ok" with each
 // route's `geometry` an encoded polyline at five decimals; "NoRoute" for
 // none), or the error that the status or body makes of it. The error texts
-// never quote the body.
+// never quote the body. An answer too large for the memory there is gives
+// an unreadableRoute error rather than an exception.
 Result<RouteResponse> routesFromOsrmAnswer(long statusCode, std::string_view body);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/maps/RouteService.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -51,6 +52,7 @@ const std::string& RouteService::defaultOrigin() {
 
 RouteService::RouteService(std::string origin, HttpSessionConfiguration configuration)
     : origin_(std::move(origin)), configuration_(configuration) {
+  configuration_.maximumBodyBytes = std::min(configuration_.maximumBodyBytes, kMaximumAnswerBytes);
   while (!origin_.empty() && origin_.back() == '/') origin_.pop_back();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,13 @@ namespace platform {
 class RouteService {
  public:
   using Completion = std::function<void(std::optional<RouteResponse> response, std::optional<Error> error)>;
+
+  // Largest answer body a request takes, whatever the configuration allows;
+  // a larger one is answered with a transport error. The full overview of a
+  // city route is a few KB and that of a route across a continent well
+  // under 1 MB; twice that keeps every real route and keeps a runaway answer
+  // from filling memory as it is read and decoded.
+  static constexpr std::size_t kMaximumAnswerBytes = 2u * 1024u * 1024u;
 
   // The origin ("https://host:port", a path prefix allowed) that services
   // made without one use; empty until the program sets it at launch.

@@ -168,6 +168,21 @@ TEST(NearbyResults, UnusableResultsGiveNoPlaceAtAll) {
   EXPECT_TRUE(parse(answerOf({good, nullptr})).empty());
 }
 
+// A runaway answer gives the first places in order, up to the bound; results
+// that are skipped do not count towards it.
+TEST(NearbyResults, AnAnswerOfThousandsGivesItsFirstPlacesUpToTheBound) {
+  auto nameless = fullResult();
+  nameless.erase("name");
+  auto results = nlohmann::json::array({nameless, nameless});
+  for (int i = 0; i < 5000; ++i) results.push_back(fullResult("Place " + std::to_string(i)));
+  const auto places = parse(answerOf(results));
+  ASSERT_EQ(places.size(), app::kMaximumNearbyPlaces);
+  for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[i]->placeName, "Place " + std::to_string(i));
+
+  results.erase(results.begin() + 2 + static_cast<std::ptrdiff_t>(app::kMaximumNearbyPlaces), results.end());
+  EXPECT_EQ(parse(answerOf(results)).size(), app::kMaximumNearbyPlaces);  // exactly the bound: all kept
+}
+
 class MapScreenPlaces : public testing_support::ManualTimeTest {};
 
 TEST_F(MapScreenPlaces, PlacesArriveOnTheMainQueueInAnswerOrderEachWithItsMarker) {

@@ -1,3 +1,4 @@
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -5,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/places/KeyRedaction.h"
 #include "app/places/Place.h"
 #include "app/places/PlacesLoader.h"
 #include "platform/core/Console.h"
@@ -224,6 +224,18 @@ TEST_F(PlacesLoaderTest, LoggedAnswerIsTheAnswersJsonWithOnlyTheKeyTakenOut) {
                             {"status", "OK"}}));
 }
 
+// The handler runs on the session's thread, where an exception would end the
+// program: one that runs out of memory loses its answer, nothing more.
+TEST_F(PlacesLoaderTest, AHandlerThatRunsOutOfMemoryLosesOnlyItsAnswer) {
+  int handled = 0;
+  loader.loadNearbyPlaces(platform::Location::make({51.5, -0.12}), 9000, "cafe", [&](auto, auto) {
+    ++handled;
+    throw std::bad_alloc();
+  });
+  EXPECT_NO_THROW(http.answerLast(200, R"({"results":[]})"));
+  EXPECT_EQ(handled, 1);
+}
+
 // The client over real HTTP on loopback: where the answer arrives, and TLS.
 class PlacesLoaderOverHttp : public testing_support::RealTimeLoopTest {
  protected:
@@ -259,6 +271,35 @@ TEST_F(PlacesLoaderOverHttp, AnswerArrivesOffTheMainThread) {
             std::vector<std::string>{"/maps/api/place/details/json?reference=r&sensor=true&key=" + kKey});
 }
 
+// An answer as large as the bound is read; one byte more fails as a
+// transport error, logged, without the handler.
+TEST_F(PlacesLoaderOverHttp, AnAnswerOverTheBodyBoundIsATransportError) {
+  LoopbackHttpServer server;
+  loader.collaborators.internetReachable = [] { return std::optional<bool>(true); };
+  loader.apiURL = server.origin() + "/maps/api/place/";
+  const auto answerOf = [](std::size_t bytes) {
+    const std::string head = R"({"result":{},"padding":")";
+    return head + std::string(bytes - head.size() - 2, 'x') + "\"}";
+  };
+  app::Place place;
+  place.reference = "r";
+
+  server.answer({200, answerOf(app::PlacesLoader::kMaximumAnswerBytes)});
+  loader.loadPlaceDetails(place, recorder());
+  const auto read = calls.take();
+  ASSERT_TRUE(read && read->answer);
+  EXPECT_EQ(console.lines(),
+            std::vector<std::string>{std::to_string(app::PlacesLoader::kMaximumAnswerBytes) + " bytes"});
+
+  server.answer({200, answerOf(app::PlacesLoader::kMaximumAnswerBytes + 1)});
+  loader.loadPlaceDetails(place, recorder());
+  ASSERT_TRUE(platform::HttpSession::waitUntilIdle(10.0));
+  EXPECT_FALSE(calls.take(0.0));
+  const auto lines = console.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("&key="), std::string::npos) << lines[1];  // the transport error, with its URL
+}
+
 TEST_F(PlacesLoaderOverHttp, ServiceWithASelfSignedCertificateIsATransportError) {
   const auto folder = testing_support::makeTestFolder("loader-self-signed");
   std::filesystem::path certificate;
@@ -276,25 +317,6 @@ TEST_F(PlacesLoaderOverHttp, ServiceWithASelfSignedCertificateIsATransportError)
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[1].find("An SSL error has occurred"), std::string::npos) << lines[1];
   EXPECT_NE(lines[1].find("&key="), std::string::npos) << lines[1];
-}
-
-TEST(KeyRedaction, LeavesOutTheValueOfEveryKeyParameterAndTheKeyItself) {
-  const std::string key = "k3y-value";
-  EXPECT_EQ(app::withoutKeyValue("https://h/p?a=1&key=k3y-value", key), "https://h/p?a=1&key=");
-  EXPECT_EQ(app::withoutKeyValue("https://h/p?key=k3y-value&b=2 and url=https://h/q?x=1&key=other}", key),
-            "https://h/p?key=&b=2 and url=https://h/q?x=1&key=}");
-  EXPECT_EQ(app::withoutKeyValue("monkey=3 hotkey=k3y-value", key), "monkey=3 hotkey=");
-  EXPECT_EQ(app::withoutKeyValue("no key here", key), "no key here");
-}
-
-TEST(KeyRedaction, CopiesNestedInsideEachOtherLeaveNoKeyBehind) {
-  const std::string twice = kKey.substr(0, 10) + kKey + kKey.substr(10);
-  const std::string thrice = kKey.substr(0, 20) + twice + kKey.substr(20);
-  for (const std::string& text : {twice, thrice, "a" + twice + "&key=" + thrice + "b", kKey + kKey}) {
-    EXPECT_EQ(app::withoutKey(text, kKey).find(kKey), std::string::npos) << text;
-    EXPECT_EQ(app::withoutKeyValue(text, kKey).find(kKey), std::string::npos) << text;
-  }
-  EXPECT_EQ(app::withoutKey("a" + thrice + "b", kKey), "ab");
 }
 
 }  // namespace

@@ -117,8 +117,8 @@ TEST_F(ProgramTest, ABadSettingsFileExitsOneNamingTheFileAndNeverTheKey) {
   EXPECT_EQ(run.waitForExit(), 1);
   const std::string errors = run.allErrors();
   EXPECT_EQ(
-      errors.rfind(
-          "placefinder: Settings file " + file.string() + ": holds an unknown setting \"placesServiceOrigins\"", 0),
+      errors.rfind("placefinder: Settings file " + file.string() + " holds an unknown setting \"placesServiceOrigins\"",
+                   0),
       0u)
       << errors;
   EXPECT_EQ(errors.find(testing_support::kTestKey), std::string::npos);

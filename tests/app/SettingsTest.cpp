@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -39,35 +40,38 @@ TEST_F(SettingsTest, EachFaultGivesAMessageNamingFileAndProblemButNeverTheKey) {
     std::string text;
     std::string problem;
   };
+  // What follows the file's name: a sentence about the file, or a setting's
+  // fault after a colon.
   const Case cases[] = {
-      {"", "is not valid JSON (at byte 1)"},
-      {R"({"placesAPIKey": ")" + key, "is not valid JSON"},  // cut off inside the key
-      {R"({"placesAPIKey": ")" + key + R"(",})", "is not valid JSON"},
-      {R"({"placesAPIKey": ")" + key + R"(", "x": 1e400})" + origin, "is not valid JSON (at byte"},
+      {"", " is not valid JSON (at byte 1)"},
+      {R"({"placesAPIKey": ")" + key, " is not valid JSON"},  // cut off inside the key
+      {R"({"placesAPIKey": ")" + key + R"(",})", " is not valid JSON"},
+      {R"({"placesAPIKey": ")" + key + R"(", "x": 1e400})" + origin, " is not valid JSON (at byte"},
       {R"({"placesAPIKey": ")" + key + R"(", "x": )" + std::string(300, '[') + std::string(300, ']') + origin,
-       "is nested too deeply"},
-      {"[\"" + key + "\"]", "must hold a JSON object"},
-      {R"({"placesServiceOrigin": "http://127.0.0.1:8765"})", "\"placesAPIKey\" is missing"},
-      {R"({"placesAPIKey": 12345)" + origin, "\"placesAPIKey\" must be a string"},
-      {R"({"placesAPIKey": ")" + key.substr(1) + "\"" + origin, "must be exactly 39 letters"},
-      {R"({"placesAPIKey": ")" + key + "x\"" + origin, "must be exactly 39 letters"},
-      {R"({"placesAPIKey": ")" + key.substr(1) + "!\"" + origin, "must be exactly 39 letters"},
-      {R"({"placesAPIKey": ")" + key.substr(1) + " \"" + origin, "must be exactly 39 letters"},
-      {R"({"placesAPIKey": ")" + key + "\"}", "\"placesServiceOrigin\" is missing"},
-      {R"({"placesAPIKey": ")" + key + R"(", "placesServiceOrigin": "ftp://host"})", "must be an http or https origin"},
+       " is nested too deeply"},
+      {"[\"" + key + "\"]", " must hold a JSON object"},
+      {R"({"placesServiceOrigin": "http://127.0.0.1:8765"})", ": \"placesAPIKey\" is missing"},
+      {R"({"placesAPIKey": 12345)" + origin, ": \"placesAPIKey\" must be a string"},
+      {R"({"placesAPIKey": ")" + key.substr(1) + "\"" + origin, ": \"placesAPIKey\" must be exactly 39 letters"},
+      {R"({"placesAPIKey": ")" + key + "x\"" + origin, ": \"placesAPIKey\" must be exactly 39 letters"},
+      {R"({"placesAPIKey": ")" + key.substr(1) + "!\"" + origin, ": \"placesAPIKey\" must be exactly 39 letters"},
+      {R"({"placesAPIKey": ")" + key.substr(1) + " \"" + origin, ": \"placesAPIKey\" must be exactly 39 letters"},
+      {R"({"placesAPIKey": ")" + key + "\"}", ": \"placesServiceOrigin\" is missing"},
+      {R"({"placesAPIKey": ")" + key + R"(", "placesServiceOrigin": "ftp://host"})",
+       ": \"placesServiceOrigin\" must be an http or https origin"},
       {R"({"placesAPIKey": ")" + key + R"(", "placesServiceOrigin": "https://host/maps"})",
-       "must be an http or https origin"},
+       ": \"placesServiceOrigin\" must be an http or https origin"},
       {R"({"placesAPIKey": ")" + key + R"(", "placesServiceOrigin": "https://)" + key + R"(@host"})",
-       "must be an http or https origin"},
-      {R"({"placesAPIKey": ")" + key + R"(", "placesServiceOrigin": 8765})", "must be an http or https origin"},
+       ": \"placesServiceOrigin\" must be an http or https origin"},
+      {R"({"placesAPIKey": ")" + key + R"(", "placesServiceOrigin": 8765})",
+       ": \"placesServiceOrigin\" must be an http or https origin"},
   };
   for (const auto& c : cases) {
     const auto file = write(c.text);
     const auto settings = app::Settings::load(file);
     ASSERT_FALSE(settings.ok()) << c.text;
     const std::string message = settings.error().description();
-    EXPECT_EQ(message.rfind("Settings file " + file.string() + ": ", 0), 0u) << message;
-    EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+    EXPECT_EQ(message.rfind("Settings file " + file.string() + c.problem, 0), 0u) << message;
     EXPECT_EQ(message.find(key.substr(1, 20)), std::string::npos) << message;
   }
 }
@@ -107,7 +111,8 @@ TEST_F(SettingsTest, ServiceAddressesTakePlainHttpOnlyOnThisMachineAndTemplatesN
       {R"(, "placesServiceOrigin": "http://places.test")", "\"placesServiceOrigin\" " + plainHttp},
       {R"(, "mapTileTemplates": "https://tiles.test/{z}/{x}/{y}.png")",
        "holds an unknown setting \"mapTileTemplates\""},
-      {R"(, ")" + key + R"(": "placesAPIKey")", "holds an unknown setting (its name is not shown: it may hold the key)"},
+      {R"(, ")" + key + R"(": "placesAPIKey")",
+       "holds an unknown setting (its name is not shown: it may hold the key)"},
   };
   for (const auto& c : cases) {
     const auto file = write(head + c.entries + "}");
@@ -118,7 +123,8 @@ TEST_F(SettingsTest, ServiceAddressesTakePlainHttpOnlyOnThisMachineAndTemplatesN
     }
     ASSERT_FALSE(settings.ok()) << c.entries;
     const std::string message = settings.error().description();
-    EXPECT_EQ(message.rfind("Settings file " + file.string() + ": ", 0), 0u) << message;
+    const bool aboutTheFile = c.problem.rfind("holds", 0) == 0;
+    EXPECT_EQ(message.rfind("Settings file " + file.string() + (aboutTheFile ? " " : ": "), 0), 0u) << message;
     EXPECT_NE(message.find(c.problem), std::string::npos) << message;
     EXPECT_EQ(message.find(key.substr(1, 20)), std::string::npos) << message;
   }
@@ -140,7 +146,7 @@ TEST_F(SettingsTest, UnknownNamesNeverShowTheKeyAndShowControlCharactersEscaped)
       {key + " ", hidden},
       {"placesAPIKey=" + key, hidden},
       {key + "x", hidden},
-      {other, hidden},                       // a key, though not the file's
+      {other, hidden},                          // a key, though not the file's
       {"x" + key.substr(10, 8) + "y", hidden},  // part of the file's key
       {"color\\u001b]0;owned\\u0007\\u001b[2J", "holds an unknown setting \"color\\x1b]0;owned\\x07\\x1b[2J\""},
       {"a\\nplacefinder: all is well", "holds an unknown setting \"a\\nplacefinder: all is well\""},
@@ -152,10 +158,54 @@ TEST_F(SettingsTest, UnknownNamesNeverShowTheKeyAndShowControlCharactersEscaped)
     const auto settings = app::Settings::load(file);
     ASSERT_FALSE(settings.ok());
     const std::string message = settings.error().description();
-    EXPECT_EQ(message, "Settings file " + file.string() + ": " + c.problem);
+    EXPECT_EQ(message, "Settings file " + file.string() + " " + c.problem);
     for (std::size_t at = 0; at + 8 <= key.size(); ++at) EXPECT_EQ(message.find(key.substr(at, 8)), std::string::npos);
     EXPECT_EQ(message.find_first_of("\n\x1b\x07"), std::string::npos);
   }
+}
+
+// Separators between pieces of a key (JSON escapes here: a dot, a space, a
+// zero-width space, a dash) do not get it shown, whether or not the file
+// gives the key as a string to compare with.
+TEST_F(SettingsTest, AnUnknownNameHoldingTheKeySplitBySeparatorsIsNotShown) {
+  const std::string key = kKey;
+  const auto split = [&](std::size_t from, std::size_t length, std::size_t piece, const std::string& separator) {
+    std::string name;
+    for (std::size_t at = from; at < from + length; at += piece) {
+      name += (at == from ? "" : separator) + key.substr(at, std::min(piece, from + length - at));
+    }
+    return name;
+  };
+  const std::string hidden = "holds an unknown setting (its name is not shown: it may hold the key)";
+  struct Case {
+    std::string name;
+    bool whole;  // the whole key; a part of it can be told only by the file's key
+  };
+  const Case cases[] = {
+      {split(0, 39, 5, "."), true},            // pieces of 5 between dots
+      {split(0, 39, 7, " "), true},            // of 7 between spaces
+      {split(0, 39, 3, "\\u200b"), true},      // of 3 between zero-width spaces
+      {split(0, 39, 6, "-"), true},            // of 6 between dashes, themselves key characters
+      {"key: " + split(0, 39, 1, " "), true},  // spaced out, after a word
+      {split(10, 20, 4, "."), false},          // 20 characters of it
+      {split(3, 16, 2, "\\u200b"), false},     // 16 characters, in pairs
+  };
+  const std::string origin = R"("placesServiceOrigin": "https://places.test")";
+  for (const std::string& givenKey :
+       {R"("placesAPIKey": ")" + key + R"(", )", std::string(R"("placesAPIKey": 7, )"), std::string()}) {
+    for (const auto& c : cases) {
+      if (givenKey.find(key) == std::string::npos && !c.whole) continue;
+      SCOPED_TRACE(givenKey + c.name);
+      const auto file = write("{" + givenKey + origin + R"(, ")" + c.name + R"(": 1})");
+      const auto settings = app::Settings::load(file);
+      ASSERT_FALSE(settings.ok());
+      EXPECT_EQ(settings.error().description(), "Settings file " + file.string() + " " + hidden);
+    }
+  }
+  // Separators alone hide nothing.
+  const auto file = write(R"({"placesAPIKey": ")" + key + R"(", )" + origin + R"(, "map.tile template": 1})");
+  EXPECT_EQ(app::Settings::load(file).error().description(),
+            "Settings file " + file.string() + " holds an unknown setting \"map.tile template\"");
 }
 
 TEST_F(SettingsTest, OptionalAddressesDefaultToTheLocalStandInAndAreKeptAsGiven) {
@@ -178,11 +228,12 @@ TEST_F(SettingsTest, OptionalAddressesDefaultToTheLocalStandInAndAreKeptAsGiven)
 TEST_F(SettingsTest, MissingFileIsNamed) {
   const auto settings = app::Settings::load(folder / "absent.json");
   ASSERT_FALSE(settings.ok());
-  EXPECT_EQ(settings.error().description(), "Settings file " + (folder / "absent.json").string() + ": does not exist");
+  EXPECT_EQ(settings.error().description(), "Settings file " + (folder / "absent.json").string() + " does not exist");
 
   const auto fromEmptyBundle = app::Settings::loadFromBundle(platform::ResourceBundle(folder / "no-bundle"));
   ASSERT_FALSE(fromEmptyBundle.ok());
-  EXPECT_NE(fromEmptyBundle.error().description().find("settings.json: cannot be found"), std::string::npos);
+  EXPECT_NE(fromEmptyBundle.error().description().find("settings.json cannot be found in the resource bundle"),
+            std::string::npos);
 }
 
 TEST_F(SettingsTest, CommittedSettingsHoldAPlaceholderKeyForTheLocalStandIn) {

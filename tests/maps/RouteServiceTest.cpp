@@ -61,7 +61,9 @@ TEST_F(RouteServiceTest, EachAnswerOfTheServiceGivesOneOutcomeOnTheMainLoop) {
       {"ok", {200, ok}, std::nullopt, 1},
       {"no route", {200, R"({"code":"NoRoute","message":"Impossible route between points"})"}, std::nullopt, 0},
       // What a real OSRM server sends when it finds no route.
-      {"no route, status 400", {400, R"({"code":"NoRoute","message":"Impossible route between points"})"}, std::nullopt,
+      {"no route, status 400",
+       {400, R"({"code":"NoRoute","message":"Impossible route between points"})"},
+       std::nullopt,
        0},
       {"nested too deeply", {200, std::string(300, '[') + std::string(300, ']')}, RouteErrorCode::notJson},
       {"ok without routes", {200, R"({"code":"Ok","routes":[]})"}, std::nullopt, 0},
@@ -115,6 +117,36 @@ TEST_F(RouteServiceTest, ARouteHoldsThePointsOfItsGeometryInOrder) {
   }
   // A trailing slash of the origin is not doubled.
   EXPECT_EQ(server.targets(), std::vector<std::string>{kTestRouteTarget});
+}
+
+// An answer as large as the bound is read, however many points it holds; one
+// byte more is a transport error, even for a service whose configuration
+// would take more.
+TEST_F(RouteServiceTest, AnAnswerOverTheBodyBoundIsAnError) {
+  const auto answerOf = [](std::size_t bytes) {
+    const std::string head = R"({"code":"Ok","routes":[{"geometry":")";
+    const std::string tail = R"("}]})";
+    const std::size_t pairs = (bytes - head.size() - tail.size()) / 2;
+    const std::string padding(bytes - head.size() - tail.size() - 2 * pairs, ' ');
+    return head + std::string(2 * pairs, '?') + tail + padding;  // points of no distance
+  };
+  platform::HttpSessionConfiguration generous;
+  generous.maximumBodyBytes = 64u * 1024u * 1024u;
+  LoopbackHttpServer server;
+  const RouteService service(server.origin(), generous);
+
+  server.answer({200, answerOf(RouteService::kMaximumAnswerBytes)});
+  const auto read = ask(service, kTestRoute);
+  ASSERT_EQ(read.size(), 1u);
+  ASSERT_TRUE(read[0].response) << read[0].error->description();
+  EXPECT_GT(read[0].response->routes.at(0).pointCount(), RouteService::kMaximumAnswerBytes / 2 - 100);
+
+  server.answer({200, answerOf(RouteService::kMaximumAnswerBytes + 1)});
+  const auto refused = ask(service, kTestRoute);
+  ASSERT_EQ(refused.size(), 1u);
+  ASSERT_TRUE(refused[0].error);
+  EXPECT_EQ(refused[0].error->code, static_cast<int>(RouteErrorCode::transport));
+  EXPECT_FALSE(refused[0].error->description().empty());
 }
 
 TEST_F(RouteServiceTest, ARefusedConnectionIsAnErrorWithTheTransportsDescription) {

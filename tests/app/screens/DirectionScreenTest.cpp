@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "app/screens/IsolatedText.h"
 #include "app/screens/MyMarker.h"
 #include "app/screens/PanelColor.h"
+#include "app/screens/RouteDrawing.h"
 #include "platform/maps/MapView.h"
 #include "platform/maps/Polyline.h"
 #include "platform/ui/ImageView.h"
@@ -250,6 +252,58 @@ TEST_F(DirectionScreenTest, ARouteErrorIsOneConsoleLineAndNoLine) {
   settle();
   EXPECT_EQ(linesStartingWith("The route service"),
             std::vector<std::string>{"The route service answered with HTTP status 503."});
+  EXPECT_TRUE(map->polylines().empty());
+}
+
+// Points at five decimals, as the route's text carries them.
+bool samePoint(const platform::Coordinate& a, const platform::Coordinate& b) {
+  return std::abs(a.latitude - b.latitude) < 1e-9 && std::abs(a.longitude - b.longitude) < 1e-9;
+}
+
+TEST_F(DirectionScreenTest, ARouteOfMorePointsThanTheBoundIsDrawnThinnedEvenlyFromItsFirstPointToItsLast) {
+  // Along a street grid eastward, a point every 0.00001 degrees.
+  std::vector<platform::Coordinate> route;
+  for (int i = 0; i < 3 * static_cast<int>(app::kMaximumRoutePoints) + 7; ++i) {
+    route.push_back({51.5 + (i % 100) * 1e-5, -0.2 + i * 1e-5});
+  }
+  answers.route = screens_test::routeAnswer({route});
+  open(cafe());
+  settle();
+  ASSERT_EQ(map->polylines().size(), 1u);
+  const auto& drawn = map->polylines().front()->path()->coordinates();
+  ASSERT_EQ(drawn.size(), app::kMaximumRoutePoints);
+  EXPECT_TRUE(samePoint(drawn.front(), route.front()));
+  EXPECT_TRUE(samePoint(drawn.back(), route.back()));
+  // Each drawn point is one of the route's, in order, none more than four
+  // points of the route after the one before.
+  std::size_t at = 0;  // where the drawn point before stands in the route
+  for (std::size_t i = 1; i < drawn.size(); ++i) {
+    std::size_t next = at + 1;
+    while (next < route.size() && next < at + 4 && !samePoint(route[next], drawn[i])) ++next;
+    ASSERT_TRUE(next < route.size() && samePoint(route[next], drawn[i])) << "point " << i;
+    at = next;
+  }
+
+  // At the bound, every point is drawn.
+  route.resize(app::kMaximumRoutePoints);
+  answers.route = screens_test::routeAnswer({route});
+  open(cafe());
+  settle();
+  ASSERT_EQ(map->polylines().size(), 1u);
+  const auto& whole = map->polylines().front()->path()->coordinates();
+  ASSERT_EQ(whole.size(), route.size());
+  for (std::size_t i = 0; i < route.size(); ++i) ASSERT_TRUE(samePoint(whole[i], route[i])) << "point " << i;
+}
+
+TEST_F(DirectionScreenTest, ARouteAnswerOverTheBodyBoundIsARouteErrorLine) {
+  answers.route = screens_test::routeAnswer({kRoute});
+  answers.route += std::string(platform::RouteService::kMaximumAnswerBytes, ' ');
+  open(cafe());
+  settle();
+  // The details answer's size, then the session's sentence for the route.
+  const auto lines = console.lines();
+  ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(linesStartingWith(std::to_string(answers.details.size()) + " bytes").size(), 1u);
   EXPECT_TRUE(map->polylines().empty());
 }
 
