@@ -35,7 +35,10 @@ TEST_F(ProgramTest, ASnapshotNameThatIsNoRegularFileEndsTheRunWithOneLine) {
     } else {
       fs::create_symlink(target, name);
     }
-    ChildProcess run(program, {"--headless", "--tour", tour.string(), "--out", out.string()}, environment());
+    // A sanitizer build's leak checker would add its own lines on the way out.
+    auto variables = environment();
+    variables.push_back("LSAN_OPTIONS=print_suppressions=0");
+    ChildProcess run(program, {"--headless", "--tour", tour.string(), "--out", out.string()}, variables);
     ASSERT_TRUE(run.started());
     EXPECT_EQ(run.waitForExit(60.0), 1);
     EXPECT_EQ(run.allErrors(), "placefinder: tour " + tour.string() + ": step 1 (snapshot \"home\"): the snapshot " +
