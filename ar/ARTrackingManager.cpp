@@ -8,6 +8,7 @@
 #include "platform/core/DoubleText.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Timer.h"
+#include "platform/sensors/DevicePitch.h"
 
 namespace ar {
 
@@ -154,24 +155,7 @@ double ARTrackingManager::calculatePitch() {
   f.y = a.y * kPitchSmoothing + f.y * (1.0 - kPitchSmoothing);
   f.z = a.z * kPitchSmoothing + f.z * (1.0 - kPitchSmoothing);
 
-  double angle = 0.0;
-  switch (orientation_) {
-    case platform::DeviceOrientation::portrait:
-      angle = std::atan2(f.y, f.z);
-      break;
-    case platform::DeviceOrientation::portraitUpsideDown:
-      angle = std::atan2(-f.y, f.z);
-      break;
-    case platform::DeviceOrientation::landscapeLeft:
-      angle = std::atan2(f.x, f.z);
-      break;
-    case platform::DeviceOrientation::landscapeRight:
-      angle = std::atan2(-f.x, f.z);
-      break;
-    default:
-      break;
-  }
-  const double pitch = (angle + std::numbers::pi / 2 + pitchPrevious_) * 0.5;
+  const double pitch = (platform::devicePitch(f, orientation_) + pitchPrevious_) * 0.5;
   pitchPrevious_ = pitch;
   return pitch;
 }

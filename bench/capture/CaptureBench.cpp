@@ -13,6 +13,7 @@
 #include "platform/capture/CaptureSession.h"
 #include "platform/capture/CaptureVideoPreviewLayer.h"
 #include "platform/capture/JpegDecoder.h"
+#include "platform/capture/SyntheticScene.h"
 #include "platform/capture/YuyvDecoder.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/GraphicsContext.h"
@@ -169,6 +170,28 @@ void BM_MjpegToFrame1280x720(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MjpegToFrame1280x720)->Args({0, 0})->Args({375, 667})->Args({320, 180})->Unit(benchmark::kMillisecond);
+
+// The synthetic camera's scene: made once per way the screen is turned
+// (portrait, or magnified 4/3 for landscape), then one frame per turn or tilt.
+void BM_SyntheticPanoramaMade(benchmark::State& state) {
+  const double magnification = static_cast<double>(state.range(0)) / 3.0;
+  for (auto _ : state) {
+    const platform::SyntheticPanorama panorama(640, 480, magnification);
+    benchmark::DoNotOptimize(&panorama);
+  }
+}
+BENCHMARK(BM_SyntheticPanoramaMade)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
+void BM_SyntheticPanoramaView(benchmark::State& state) {
+  const platform::SyntheticPanorama panorama(640, 480, static_cast<double>(state.range(0)) / 3.0);
+  double heading = 0.0;
+  for (auto _ : state) {
+    heading = heading >= 355.0 ? 0.0 : heading + 5.0;
+    auto frame = panorama.view(heading, 0.1);
+    benchmark::DoNotOptimize(frame.data());
+  }
+}
+BENCHMARK(BM_SyntheticPanoramaView)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

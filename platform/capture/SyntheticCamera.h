@@ -16,6 +16,9 @@ class Device;
 // driven by the main run loop (so a manual clock steps it like any timer).
 // The generated scene is a panorama seen towards the device's heading and
 // at its pitch (SyntheticPanorama), so it pans and tilts with the device.
+// The pitch is taken for the device held the way the interface is turned,
+// as the AR view takes it, so in each of the four orientations the horizon
+// and the street stand where the AR labels expect them.
 class SyntheticCamera final : public CaptureDevice {
  public:
   struct Options {

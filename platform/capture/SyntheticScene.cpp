@@ -16,16 +16,16 @@ void fillRect(VideoFrame& frame, int left, int top, int right, int bottom, std::
     for (int x = std::max(left, 0); x < std::min(right, frame.width()); ++x) frame.setPixel(x, y, colour);
 }
 
-// The strip's column for `degrees` of heading.
-int column(double degrees) {
-  return static_cast<int>(std::lround(degrees * SyntheticPanorama::kPixelsPerDegree));
+// The strip's column for `degrees` of heading, at `scale` pixels a degree.
+int column(double degrees, double scale) {
+  return static_cast<int>(std::lround(degrees * scale));
 }
 
 // Lane markings of a street running away from the camera at `heading`,
 // narrowing towards the horizon.
-void drawStreet(VideoFrame& strip, int horizon, double heading) {
+void drawStreet(VideoFrame& strip, int horizon, double heading, double scale) {
   const int height = strip.height();
-  const int centre = column(heading);
+  const int centre = column(heading, scale);
   for (int y = horizon + 4; y < height; y += 3) {
     const double t = static_cast<double>(y - horizon) / std::max(height - horizon, 1);
     const int halfWidth = std::max(1, static_cast<int>(t * 640 * 0.01));
@@ -34,8 +34,8 @@ void drawStreet(VideoFrame& strip, int horizon, double heading) {
   }
 }
 
-VideoFrame drawStrip(int height) {
-  const int width = column(360.0);
+VideoFrame drawStrip(int height, double scale) {
+  const int width = column(360.0, scale);
   VideoFrame strip(width, height);
   if (strip.empty()) return strip;
   const int horizon = height * 3 / 5;
@@ -52,7 +52,7 @@ VideoFrame drawStrip(int height) {
   }
 
   // The sun in the east-north-east.
-  const double sunX = column(60.0);
+  const double sunX = column(60.0, scale);
   const double sunY = horizon * 0.3;
   const double sunRadius = height * 0.07;
   for (int y = 0; y < horizon; ++y)
@@ -69,21 +69,26 @@ VideoFrame drawStrip(int height) {
     const bool street = (at < 184.0 && at + span > 176.0) || at + span > 356.0;
     if (!street) {
       const int shade = 60 + static_cast<int>(i % 3) * 18;
-      fillRect(strip, column(at), horizon - height * kRises[i % std::size(kRises)] / 100, column(at + span), horizon,
+      fillRect(strip, column(at, scale), horizon - height * kRises[i % std::size(kRises)] / 100, column(at + span, scale),
+               horizon,
                VideoFrame::rgb(shade, shade + 6, shade + 14));
     }
     at += span + (i % 4 == 3 ? 2.0 : 0.0);
   }
-  drawStreet(strip, horizon, 0.0);
-  drawStreet(strip, horizon, 360.0);
-  drawStreet(strip, horizon, 180.0);
+  drawStreet(strip, horizon, 0.0, scale);
+  drawStreet(strip, horizon, 360.0, scale);
+  drawStreet(strip, horizon, 180.0, scale);
   return strip;
 }
 
 }  // namespace
 
-SyntheticPanorama::SyntheticPanorama(int frameWidth, int frameHeight)
-    : frameWidth_(std::max(frameWidth, 0)), frameHeight_(std::max(frameHeight, 0)), strip_(drawStrip(frameHeight_)) {}
+SyntheticPanorama::SyntheticPanorama(int frameWidth, int frameHeight, double magnification)
+    : frameWidth_(std::max(frameWidth, 0)),
+      frameHeight_(std::max(frameHeight, 0)),
+      pixelsPerDegree_(kPixelsPerDegree * (std::isfinite(magnification) ? std::clamp(magnification, 0.25, 4.0) : 1.0)),
+      pixelsPerRadianOfPitch_(pixelsPerDegree_ / kPixelsPerDegree * kPixelsPerRadianOfPitch),
+      strip_(drawStrip(frameHeight_, pixelsPerDegree_)) {}
 
 VideoFrame SyntheticPanorama::view(double heading, double pitch) const {
   VideoFrame frame = VideoFrame::unfilled(frameWidth_, frameHeight_);
@@ -92,9 +97,9 @@ VideoFrame SyntheticPanorama::view(double heading, double pitch) const {
   if (!std::isfinite(heading)) heading = 0.0;
   if (!std::isfinite(pitch)) pitch = 0.0;
   const double turned = std::fmod(std::fmod(heading, 360.0) + 360.0, 360.0);
-  const int left = ((column(turned) - frameWidth_ / 2) % stripWidth + stripWidth) % stripWidth;
+  const int left = ((column(turned, pixelsPerDegree_) - frameWidth_ / 2) % stripWidth + stripWidth) % stripWidth;
   // Looking up lowers the scene; beyond the strip the sky's top and the ground's bottom go on.
-  const auto shift = static_cast<long>(std::lround(std::clamp(pitch, -1.6, 1.6) * kPixelsPerRadianOfPitch));
+  const auto shift = static_cast<long>(std::lround(std::clamp(pitch, -1.6, 1.6) * pixelsPerRadianOfPitch_));
   for (int y = 0; y < frameHeight_; ++y) {
     const auto source = static_cast<int>(std::clamp(static_cast<long>(y) - shift, 0L, static_cast<long>(frameHeight_ - 1)));
     const std::uint32_t* from = strip_.row(source);

@@ -8,14 +8,14 @@
 
 namespace platform {
 
-// Error domain of readBoundedFile().
+// Error domain of readBoundedFile() and of the safe writes (SafeFileWrite).
 inline constexpr const char* kFileErrorDomain = "File";
 
 // Enough for every settings, scenario, tour and interface file; pictures
 // have their own pixel budget on top.
 inline constexpr std::size_t kMaximumInputFileBytes = 4u * 1024u * 1024u;
 
-enum class FileErrorCode { cannotOpen = 1, notRegular = 2, tooLarge = 3, cannotRead = 4 };
+enum class FileErrorCode { cannotOpen = 1, notRegular = 2, tooLarge = 3, cannotRead = 4, cannotWrite = 5 };
 
 // The whole content of the regular file at `path`, at most `maximumBytes`
 // long. Every file the program reads goes through here: the file is opened

@@ -3,8 +3,10 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "platform/core/SafeFileWrite.h"
 #include "platform/render/Painter.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/View.h"
@@ -36,15 +38,33 @@ ImageRef Snapshot::draw(Size size, double scale, const std::function<void(Graphi
 }
 
 std::optional<Error> Snapshot::writePng(const Image& image, const std::filesystem::path& path) {
+  const auto failure = [&path](const std::string& phrase) {
+    Error error{"Snapshot", 1, {}};
+    error.userInfo[Error::kDescriptionKey] = "the snapshot " + path.string() + " " + phrase;
+    return error;
+  };
+  auto file = SafeFileWrite::begin(path);
+  if (!file) return failure(file.error().description());
+  // The encoder hands over the picture a piece at a time; the first piece
+  // that cannot be written stops it.
+  struct Sink {
+    SafeFileWrite& file;
+    std::optional<Error> failed;
+  } sink{file.value(), std::nullopt};
+  const cairo_write_func_t write = [](void* closure, const unsigned char* data, unsigned int length) {
+    auto& to = *static_cast<Sink*>(closure);
+    to.failed = to.file.append({reinterpret_cast<const char*>(data), length});
+    return to.failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+  };
   cairo_surface_t* surface =
       cairo_image_surface_create_for_data(const_cast<unsigned char*>(image.data()), CAIRO_FORMAT_ARGB32,
                                           image.pixelWidth(), image.pixelHeight(), image.stride());
-  cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, write, &sink);
   cairo_surface_destroy(surface);
-  if (status == CAIRO_STATUS_SUCCESS) return std::nullopt;
-  Error error{"Snapshot", static_cast<int>(status), {}};
-  error.userInfo[Error::kDescriptionKey] = "cannot write " + path.string() + ": " + cairo_status_to_string(status);
-  return error;
+  if (sink.failed) return failure(sink.failed->description());
+  if (status != CAIRO_STATUS_SUCCESS) return failure(std::string("cannot be made: ") + cairo_status_to_string(status));
+  if (auto failed = file.value().commit()) return failure(failed->description());
+  return std::nullopt;
 }
 
 std::optional<Error> Snapshot::writePng(View& view, const std::filesystem::path& path, double scale) {

@@ -19,6 +19,9 @@ class Snapshot {
   static ImageRef render(View& view, double scale = 1.0);
   // A picture of `size` points, `scale` pixels per point, drawn by `paint` on a clear ground.
   static ImageRef draw(Size size, double scale, const std::function<void(GraphicsContext&)>& paint);
+  // The picture as a PNG file at `path`, written safely (SafeFileWrite): a
+  // name held by anything but a regular file is refused and left as it is,
+  // and a write that fails leaves the name as it was.
   static std::optional<Error> writePng(View& view, const std::filesystem::path& path, double scale = 1.0);
   static std::optional<Error> writePng(const Image& image, const std::filesystem::path& path);
 };

@@ -9,6 +9,8 @@
 #include "platform/capture/SyntheticCamera.h"
 #include "platform/capture/SyntheticScene.h"
 #include "platform/sensors/Device.h"
+#include "platform/sensors/DeviceControls.h"
+#include "platform/sensors/DevicePitch.h"
 #include "tests/capture/TestPictures.h"
 #include "tests/support/ManualTime.h"
 
@@ -84,6 +86,19 @@ TEST(SyntheticPanorama, PansWithTheHeadingAndTiltsWithThePitch) {
   for (double odd : {std::nan(""), 1e300}) {
     EXPECT_EQ(panorama.view(odd, odd).width(), 640);
   }
+  // Magnified by 4/3: 6 degrees are 80 pixels, 0.1 radian 92; the horizon keeps its row.
+  const platform::SyntheticPanorama large(640, 480, 4.0 / 3.0);
+  const VideoFrame largeNorth = large.view(0.0, 0.0);
+  const VideoFrame largeTurned = large.view(6.0, 0.0);
+  const VideoFrame largeTilted = large.view(0.0, 0.1);
+  for (int y = 0; y < 480; y += 7) {
+    for (int x = 0; x < 560; x += 11) EXPECT_EQ(largeTurned.pixel(x, y), largeNorth.pixel(x + 80, y)) << x << ", " << y;
+    for (int x = 0; x < 640 && y + 92 < 480; x += 13) {
+      EXPECT_EQ(largeTilted.pixel(x, y + 92), largeNorth.pixel(x, y)) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(largeNorth.pixel(100, 290), north.pixel(100, 290));  // the ground just below the horizon
+  EXPECT_NE(largeNorth.pixel(100, 286), north.pixel(100, 290));
 }
 
 TEST_F(SyntheticCameraTest, TheGeneratedSceneFollowsTheDevicesHeading) {
@@ -103,6 +118,31 @@ TEST_F(SyntheticCameraTest, TheGeneratedSceneFollowsTheDevicesHeading) {
   EXPECT_EQ(session->latestFrame()->pixel(200, 150), east.pixel(200, 150));
   EXPECT_EQ(session->latestFrame()->pixel(500, 400), east.pixel(500, 400));
   session->stopRunning();
+}
+
+// The device turned by hand reads back, held the same way, the tilt it was
+// given, in each orientation; held another way it reads something else.
+TEST(DevicePitch, ReadsBackTheTiltOfTheHandHeldDeviceHeldEachWay) {
+  using platform::DeviceOrientation;
+  const DeviceOrientation ways[] = {DeviceOrientation::portrait, DeviceOrientation::portraitUpsideDown,
+                                    DeviceOrientation::landscapeLeft, DeviceOrientation::landscapeRight};
+  auto device = std::make_shared<platform::Device>();
+  platform::DeviceControls controls(device);
+  for (const auto held : ways) {
+    controls.setOrientation(held);
+    for (const double tilt : {-60.0, -10.0, 0.0, 25.0}) {
+      controls.setTilt(tilt);
+      const auto& gravity = device->accelerometerData()->acceleration;
+      EXPECT_NEAR(platform::devicePitch(gravity, held) * 180.0 / M_PI, tilt, 1e-9) << static_cast<int>(held);
+      for (const auto other : ways) {
+        if (other != held) {
+          EXPECT_GT(std::fabs(platform::devicePitch(gravity, other) * 180.0 / M_PI - tilt), 20.0);
+        }
+      }
+    }
+  }
+  // Flat or unknown: a quarter turn.
+  EXPECT_NEAR(platform::devicePitch({0.0, -1.0, 0.0}, DeviceOrientation::faceUp), M_PI / 2.0, 1e-12);
 }
 
 TEST_F(SyntheticCameraTest, ShowsAPictureFileAndFailsToOpenWithoutIt) {

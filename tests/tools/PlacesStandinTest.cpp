@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -244,6 +247,34 @@ TEST(PlacesStandinStart, RefusesALogItCannotWrite) {
   options.logFile = testing_support::makeTestFolder("standin-log") / "missing-folder" / "requests.jsonl";
   standin::PlacesStandin standin(options);
   EXPECT_FALSE(standin.start().ok());
+}
+
+// A log named over a FIFO or a link is refused at once, neither waited on
+// nor written through.
+TEST(PlacesStandinStart, RefusesALogNameThatIsNoRegularFile) {
+  const auto folder = testing_support::makeTestFolder("standin-log-name");
+  const auto log = folder / "requests.jsonl";
+  const auto target = folder / "target.txt";
+  std::ofstream(target) << "keep me";
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a link");
+    std::filesystem::remove(log);
+    if (fifo) {
+      ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink(target, log);
+    }
+    standin::StandinOptions options;
+    options.apiKey = kKey;
+    options.logFile = log;
+    standin::PlacesStandin standin(options);
+    const auto started = standin.start();
+    ASSERT_FALSE(started.ok());
+    EXPECT_EQ(started.error().description(), "the request log " + log.string() + " is not a regular file");
+  }
+  std::ostringstream kept;
+  kept << std::ifstream(target).rdbuf();
+  EXPECT_EQ(kept.str(), "keep me");
 }
 
 TEST(PlacesStandinHttps, ServesHttpsWithTheGivenCertificate) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,17 +19,22 @@ namespace standin {
 // server's threads at once.
 class RequestLog {
  public:
-  // Starts `file` afresh; an error when it cannot be written.
+  // Starts `file` afresh; an error when it cannot be written. A name held by
+  // anything but a regular file (a link, a FIFO, a device) is refused and
+  // left as it is: never written through, never waited on.
   static platform::Result<std::shared_ptr<RequestLog>> open(const std::filesystem::path& file, std::string apiKey);
+  ~RequestLog();
+  RequestLog(const RequestLog&) = delete;
+  RequestLog& operator=(const RequestLog&) = delete;
 
   // `target` is the request target as received: path, then "?" and the query.
   void record(std::string_view method, std::string_view target, int status);
 
  private:
-  RequestLog(std::ofstream out, std::string apiKey) : out_(std::move(out)), apiKey_(std::move(apiKey)) {}
+  RequestLog(int fd, std::string apiKey) : fd_(fd), apiKey_(std::move(apiKey)) {}
 
   std::mutex mutex_;
-  std::ofstream out_;
+  int fd_;
   std::string apiKey_;
 };
 
