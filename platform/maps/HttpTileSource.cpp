@@ -194,6 +194,9 @@ void HttpTileSource::load(int slot, const TileKey& key) {
         fetch(std::move(entry));
         return;
       }
+      // Stored before the decoder refused it (or damaged since): kept, it
+      // would cost a failed decode in every session and hide the server's tile.
+      shared->disk->remove(key);
     }
     fetch(std::nullopt);
   });

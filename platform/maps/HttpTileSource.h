@@ -34,6 +34,8 @@ class TileWorkQueue;
 // background threads, at most `concurrentLoads` at a time, newest asks
 // first; a tile that cannot be had (server down, error status, a body that
 // is no picture) stays null and is asked for again only after a back-off.
+// Only a body that decodes is stored; a stored one that no longer decodes is
+// dropped and fetched anew.
 class HttpTileSource : public TileSource, public std::enable_shared_from_this<HttpTileSource> {
  public:
   static constexpr const char* kErrorDomain = "TileSource";

@@ -168,6 +168,14 @@ std::optional<TileDiskCache::Entry> TileDiskCache::read(const TileKey& key) cons
   return entry;
 }
 
+void TileDiskCache::remove(const TileKey& key) const {
+  const fs::path path = pathFor(key);
+  std::error_code error;
+  const auto size = fs::file_size(path, error);
+  if (error) return;
+  if (fs::remove(path, error)) changed(0, size);
+}
+
 bool TileDiskCache::write(const TileKey& key, const Entry& entry) const {
   if (entry.body.size() > maximumBodyBytes_ || !std::isfinite(entry.expires) || !std::isfinite(entry.lifetime))
     return false;

@@ -46,6 +46,8 @@ class TileDiskCache {
   bool write(const TileKey& key, std::string_view body, double expires) const {
     return write(key, Entry{std::string(body), expires, 0.0, {}, {}});
   }
+  // Drops the entry, if any (one whose body turned out to be no picture).
+  void remove(const TileKey& key) const;
 
   std::filesystem::path pathFor(const TileKey& key) const;
   const std::filesystem::path& root() const { return root_; }

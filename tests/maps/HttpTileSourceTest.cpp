@@ -65,8 +65,10 @@ class HttpTileSourceTest : public testing_support::RealTimeLoopTest {
 
   void advanceClock(double seconds) { clock->setMonotonic(clock->monotonic() + seconds); }
 
-  std::filesystem::path cacheFile(const TileKey& key = kKey) const {
-    return platform::TileDiskCache(folder).pathFor(key);
+  // Where a source of `urlTemplate` on `folder` keeps its tiles.
+  std::filesystem::path cacheFolder(const std::string& /*urlTemplate*/) const { return folder; }
+  std::filesystem::path cacheFile(const std::string& urlTemplate, const TileKey& key = kKey) const {
+    return platform::TileDiskCache(cacheFolder(urlTemplate)).pathFor(key);
   }
 
   std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
@@ -191,13 +193,14 @@ TEST_F(HttpTileSourceTest, AFailingServerGivesNullTilesRetriedOnlyAfterABackOff)
     server.answer(c.reply);
     const std::string origin =
         c.closed ? "http://127.0.0.1:" + std::to_string(testing_support::closedLoopbackPort()) : server.origin();
-    const auto source = makeSource(tileTemplate(origin));
+    const std::string urlTemplate = tileTemplate(origin);
+    const auto source = makeSource(urlTemplate);
     int told = 0;
     source->addListener([&](const TileKey&) { ++told; });
 
     EXPECT_EQ(load(*source), nullptr);
     EXPECT_EQ(told, 0);
-    EXPECT_FALSE(std::filesystem::exists(cacheFile()));
+    EXPECT_FALSE(std::filesystem::exists(cacheFile(urlTemplate)));
     // Waits 5 s, then 10 s after the second failure.
     for (const double wait : {5.0, 10.0}) {
       advanceClock(wait - 0.5);
@@ -232,11 +235,46 @@ TEST_F(HttpTileSourceTest, ACorruptCacheFileIsFetchedAgain) {
     SCOPED_TRACE(name);
     ASSERT_NE(load(*makeSource(urlTemplate)), nullptr);
     requests = server.targets().size();
-    std::ofstream(cacheFile(), std::ios::binary | std::ios::trunc) << contents;
+    std::ofstream(cacheFile(urlTemplate), std::ios::binary | std::ios::trunc) << contents;
 
     EXPECT_NE(load(*makeSource(urlTemplate)), nullptr);
     EXPECT_EQ(server.targets().size(), requests + 1);
-    const auto entry = platform::TileDiskCache(folder).read(kKey);
+    const auto entry = platform::TileDiskCache(cacheFolder(urlTemplate)).read(kKey);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->body, png);
+  }
+}
+
+// A stored body that does not decode (stored by an older decoder, or
+// damaged since) is dropped at its first read, so no later session pays for
+// decoding it again, and the server's tile takes its place.
+TEST_F(HttpTileSourceTest, AStoredTileThatNoLongerDecodesIsDroppedAndFetchedAnew) {
+  const std::string png = standin::tilePng(0, 0, 0);
+  const std::vector<std::pair<const char*, std::string>> bodies = {
+      {"not a picture", "<html>tile</html>"},
+      {"cut-off picture", png.substr(0, 300)},
+      {"picture too large for a tile", testing_support::zeroPng(8192, 8192)},
+  };
+  for (const auto& [name, body] : bodies) {
+    SCOPED_TRACE(name);
+    folder = testing_support::makeTestFolder("tile-cache-undecodable");
+    LoopbackHttpServer server;
+    server.answer(pngReply(png, {{"Cache-Control", "max-age=86400"}}));
+    const std::string urlTemplate = tileTemplate(server.origin());
+    const double fresh = clock->now() + 86400.0;
+    ASSERT_TRUE(platform::TileDiskCache(cacheFolder(urlTemplate)).write(kKey, body, fresh));
+    const std::string dead =
+        "http://127.0.0.1:" + std::to_string(testing_support::closedLoopbackPort()) + "/tiles/{z}/{x}/{y}.png";
+    ASSERT_TRUE(platform::TileDiskCache(cacheFolder(dead)).write(kKey, body, fresh));
+
+    // The server gone: nothing to show, and nothing left to decode again.
+    EXPECT_EQ(load(*makeSource(dead)), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(cacheFile(dead)));
+
+    // The server there: its tile is fetched at once and stored in place of the bad one.
+    EXPECT_NE(load(*makeSource(urlTemplate)), nullptr);
+    EXPECT_EQ(server.targets().size(), 1u);
+    const auto entry = platform::TileDiskCache(cacheFolder(urlTemplate)).read(kKey);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->body, png);
   }
@@ -366,8 +404,9 @@ TEST_F(HttpTileSourceTest, AStaleTileAnswered304IsKeptAndNotDownloadedAgain) {
     return pngReply(png, {{"ETag", etag}, {"Last-Modified", modified}, {"Cache-Control", "max-age=60"}});
   });
 
-  ASSERT_TRUE(load(*makeSource(tileTemplate(server.origin()))));
-  const auto first = platform::TileDiskCache(folder).read(kKey);
+  const std::string urlTemplate = tileTemplate(server.origin());
+  ASSERT_TRUE(load(*makeSource(urlTemplate)));
+  const auto first = platform::TileDiskCache(cacheFolder(urlTemplate)).read(kKey);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->etag, etag);
   EXPECT_EQ(first->lastModified, modified);
@@ -384,7 +423,7 @@ TEST_F(HttpTileSourceTest, AStaleTileAnswered304IsKeptAndNotDownloadedAgain) {
     EXPECT_EQ(validators[0], (std::pair<std::string, std::string>{"", ""}));
     EXPECT_EQ(validators[1], (std::pair<std::string, std::string>{etag, modified}));
   }
-  const auto renewed = platform::TileDiskCache(folder).read(kKey);
+  const auto renewed = platform::TileDiskCache(cacheFolder(urlTemplate)).read(kKey);
   ASSERT_TRUE(renewed);
   EXPECT_EQ(renewed->body, png);
   EXPECT_EQ(renewed->etag, etag);
