@@ -58,8 +58,9 @@ class HttpTileSource : public TileSource, public std::enable_shared_from_this<Ht
   static HttpSessionConfiguration defaultSessionConfiguration();
 
   // An error (never quoting the template, which may carry a key of the tile
-  // server) when `urlTemplate` is not a TileUrlTemplate. An empty
-  // `cacheFolder` keeps tiles in memory only.
+  // server) when `urlTemplate` is not a TileUrlTemplate. Tiles are kept on
+  // disk in the template's own folder under `cacheFolder` (tileSourceFolder);
+  // an empty `cacheFolder` keeps them in memory only.
   static Result<std::shared_ptr<HttpTileSource>> make(std::string urlTemplate, std::string attribution,
                                                       std::filesystem::path cacheFolder, Options options);
   static Result<std::shared_ptr<HttpTileSource>> make(std::string urlTemplate, std::string attribution,
