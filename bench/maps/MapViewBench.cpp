@@ -143,7 +143,9 @@ void mapFrameTurning(benchmark::State& state) {
 }
 BENCHMARK(mapFrameTurning)->Unit(benchmark::kMillisecond);
 
-// Set a degree further round each frame: every frame is a map at rest, drawn in full quality.
+// Set a degree further round each frame, as the debug map follows the
+// compass: the heading alone changes frame after frame, so each is drawn as a
+// frame of a move (the first, and the one once the heading rests, at rest).
 void mapFrameSetTurning(benchmark::State& state) {
   drawFrame(state, MapCamera::make(51.50998, -0.1337, 15.4f, 30.0), Motion::compass);
 }

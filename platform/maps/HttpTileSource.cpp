@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/core/RunLoop.h"
+#include "platform/maps/TileCacheFolder.h"
 #include "platform/maps/TileDiskCache.h"
 #include "platform/maps/TileWorkQueue.h"
 #include "platform/net/CachePolicy.h"
@@ -63,6 +64,7 @@ Result<std::shared_ptr<HttpTileSource>> HttpTileSource::make(std::string urlTemp
                  {{Error::kDescriptionKey,
                    "The tile URL template must be an https URL (http only for this machine) with {z}, {x} and {y}."}}};
   }
+  if (!cacheFolder.empty()) cacheFolder = tileSourceFolder(cacheFolder, *parsed, urlTemplate);
   return std::shared_ptr<HttpTileSource>(
       new HttpTileSource(std::move(*parsed), std::move(attribution), std::move(cacheFolder), std::move(options)));
 }
@@ -194,6 +196,9 @@ void HttpTileSource::load(int slot, const TileKey& key) {
         fetch(std::move(entry));
         return;
       }
+      // Stored before the decoder refused it (or damaged since): kept, it
+      // would cost a failed decode in every session and hide the server's tile.
+      shared->disk->remove(key);
     }
     fetch(std::nullopt);
   });

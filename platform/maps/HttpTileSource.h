@@ -34,6 +34,8 @@ class TileWorkQueue;
 // background threads, at most `concurrentLoads` at a time, newest asks
 // first; a tile that cannot be had (server down, error status, a body that
 // is no picture) stays null and is asked for again only after a back-off.
+// Only a body that decodes is stored; a stored one that no longer decodes is
+// dropped and fetched anew.
 class HttpTileSource : public TileSource, public std::enable_shared_from_this<HttpTileSource> {
  public:
   static constexpr const char* kErrorDomain = "TileSource";
@@ -56,8 +58,9 @@ class HttpTileSource : public TileSource, public std::enable_shared_from_this<Ht
   static HttpSessionConfiguration defaultSessionConfiguration();
 
   // An error (never quoting the template, which may carry a key of the tile
-  // server) when `urlTemplate` is not a TileUrlTemplate. An empty
-  // `cacheFolder` keeps tiles in memory only.
+  // server) when `urlTemplate` is not a TileUrlTemplate. Tiles are kept on
+  // disk in the template's own folder under `cacheFolder` (tileSourceFolder);
+  // an empty `cacheFolder` keeps them in memory only.
   static Result<std::shared_ptr<HttpTileSource>> make(std::string urlTemplate, std::string attribution,
                                                       std::filesystem::path cacheFolder, Options options);
   static Result<std::shared_ptr<HttpTileSource>> make(std::string urlTemplate, std::string attribution,

@@ -5,6 +5,7 @@
 
 #include "platform/core/DisplayLink.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Timer.h"
 #include "platform/maps/MapRenderer.h"
 #include "platform/maps/MapServices.h"
 #include "platform/maps/MyLocationSource.h"
@@ -50,6 +51,7 @@ MapEngineView::MapEngineView(Decoder& decoder) : View(decoder), renderer_(std::m
 MapEngineView::~MapEngineView() {
   stopListeningToTiles();
   if (animationLink_) animationLink_->invalidate();
+  if (turnRestTimer_) turnRestTimer_->invalidate();
 }
 
 void MapEngineView::didConstruct() {
@@ -88,10 +90,36 @@ void MapEngineView::changeCamera(const MapCamera& camera) {
   }
   if (std::isfinite(camera.zoom)) next.zoom = camera.zoom;
   if (std::isfinite(camera.heading)) next.heading = camera.heading;
-  camera_ = held(next);
+  next = held(next);
+  noteTurn(camera_, next);
+  camera_ = next;
   placeInfoWindow();
   contentChanged();
   mapDidChangeCamera();
+}
+
+void MapEngineView::noteTurn(const MapCamera& previous, const MapCamera& next) {
+  if (next == previous) return;
+  MapCamera unturned = next;
+  unturned.heading = previous.heading;
+  // Frames of an animation are a move's; any change of more than the heading ends a turn.
+  const bool headingAlone = !animation_ && unturned == previous;
+  const double now = RunLoop::main().clock().monotonic();
+  turning_ = headingAlone && lastTurnTime_ && now - *lastTurnTime_ < kTurnRestInterval;
+  lastTurnTime_ = headingAlone ? std::optional(now) : std::nullopt;
+  if (turnRestTimer_) turnRestTimer_->invalidate();
+  turnRestTimer_.reset();
+  if (!turning_) return;
+  std::weak_ptr<MapEngineView> weak = weakAs<MapEngineView>();
+  turnRestTimer_ = Timer::scheduledTimer(kTurnRestInterval, [weak] {
+    if (auto self = weak.lock()) self->turnRested();
+  });
+}
+
+void MapEngineView::turnRested() {
+  turnRestTimer_.reset();
+  turning_ = false;
+  setNeedsDisplay();
 }
 
 void MapEngineView::stopAnimation() {
@@ -328,7 +356,7 @@ void MapEngineView::draw(const Rect& /*rect*/) {
   scene.myLocationButton = myLocationButtonFrame();
   scene.compassButton = compassButtonFrame();
   scene.tilesVersion = tilesVersion_;
-  scene.moving = move_.has_value();
+  scene.moving = move_.has_value() || turning_;
   scene.contentVersion = contentVersion_;
   context->save();
   // Bounds coordinates are the view's own; the content offset plays no part on a map.

@@ -19,6 +19,7 @@ namespace platform {
 
 class Device;
 class DisplayLink;
+class Timer;
 class MapRenderer;
 class MyLocationSource;
 
@@ -49,6 +50,12 @@ class MapEngineView : public View {
   void animateToCamera(const MapCamera& camera);
   bool isAnimating() const { return animation_.has_value(); }
   static constexpr double kAnimationDuration = 0.5;
+  // A camera set with only its heading changed, less than kTurnRestInterval
+  // seconds after the last such change (a map that follows the compass),
+  // draws fast like a frame of a move; once the heading has rested that long
+  // the map is drawn in full quality again.
+  bool isTurning() const { return turning_; }
+  static constexpr double kTurnRestInterval = 0.25;
   // Projection under the current camera and size.
   MapProjection projection() const { return MapProjection(camera_, bounds().size); }
 
@@ -154,6 +161,10 @@ class MapEngineView : public View {
   void beginMove(bool gesture, bool animated);
   void endMove();
   void changeCamera(const MapCamera& camera);
+  // The camera changes from `previous` to `next`: a change of the heading
+  // alone soon after another begins or continues a turn; any other ends it.
+  void noteTurn(const MapCamera& previous, const MapCamera& next);
+  void turnRested();
   void stopAnimation();
   void animationFrame();
   void placeInfoWindow();
@@ -176,6 +187,10 @@ class MapEngineView : public View {
   std::optional<Move> move_;
   std::optional<CameraAnimation> animation_;
   std::shared_ptr<DisplayLink> animationLink_;
+
+  bool turning_ = false;
+  std::optional<double> lastTurnTime_;  // monotonic time of the last change of the heading alone
+  std::shared_ptr<Timer> turnRestTimer_;
 
   bool myLocationEnabled_ = false;
   std::shared_ptr<Device> locationDevice_;

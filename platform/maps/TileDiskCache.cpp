@@ -1,12 +1,14 @@
 #include "platform/maps/TileDiskCache.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -70,9 +72,36 @@ bool readField(std::string_view& text, std::string_view name, T& value) {
   return true;
 }
 
+constexpr std::string_view kTemporaryPrefix = ".tmp-";
+// A write takes milliseconds: a temporary file this old was left by a
+// writer that died before its rename.
+constexpr auto kAbandonedTemporaryAge = std::chrono::minutes(5);
+
 std::string temporaryName() {
   static std::atomic<unsigned long> counter{0};
-  return ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  return std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+}
+
+// Writes `head` and `body` to the new file `path` in full; false (and no
+// file left) when it cannot. Never follows a link nor opens an existing file.
+bool writeNewFile(const fs::path& path, std::string_view head, std::string_view body) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool whole = true;
+  for (std::string_view part : {head, body}) {
+    while (whole && !part.empty()) {
+      const ssize_t written = ::write(fd, part.data(), part.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        whole = false;
+        break;
+      }
+      part.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+  if (::close(fd) != 0) whole = false;
+  if (!whole) ::unlink(path.c_str());
+  return whole;
 }
 
 }  // namespace
@@ -81,11 +110,14 @@ fs::path TileDiskCache::pathFor(const TileKey& key) const {
   return root_ / std::to_string(key.z) / std::to_string(key.x) / (std::to_string(key.y) + ".tile");
 }
 
-// What the entries hold in all, counted once by a walk of the folder and
-// kept up to date by the writes of this process.
+// What the folder holds in all, as last counted from the folder itself plus
+// this process's changes since. Other programs may write the same folder,
+// so the count is taken again from the folder after every slice of bytes
+// written here.
 struct TileDiskCache::Usage {
   std::mutex mutex;
   std::optional<std::uintmax_t> bytes;
+  std::uintmax_t writtenSinceCount = 0;
 };
 
 namespace {
@@ -96,15 +128,36 @@ struct Found {
   fs::path path;
 };
 
-std::vector<Found> entriesUnder(const fs::path& root) {
-  std::vector<Found> found;
+struct Walk {
+  std::vector<Found> entries;
+  std::uintmax_t bytes = 0;  // of the entries and of the temporary files of writers at work
+};
+
+// The folder's entries, and the bytes it holds; temporary files of writers
+// long gone are removed on the way.
+Walk walk(const fs::path& root) {
+  Walk found;
+  const auto abandoned = fs::file_time_type::clock::now() - kAbandonedTemporaryAge;
   std::error_code error;
   for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-    if (!it->is_regular_file(error) || it->path().extension() != ".tile") continue;
+    if (!it->is_regular_file(error)) {
+      error.clear();
+      continue;
+    }
     const auto size = it->file_size(error);
     const auto used = it->last_write_time(error);
-    if (!error) found.push_back({used, size, it->path()});
-    error.clear();
+    if (error) {
+      error.clear();
+      continue;
+    }
+    if (it->path().filename().string().starts_with(kTemporaryPrefix)) {
+      if (used < abandoned && fs::remove(it->path(), error)) continue;
+      error.clear();
+      found.bytes += size;
+    } else if (it->path().extension() == ".tile") {
+      found.entries.push_back({used, size, it->path()});
+      found.bytes += size;
+    }
   }
   return found;
 }
@@ -119,33 +172,43 @@ TileDiskCache::TileDiskCache(fs::path root, std::size_t maximumBodyBytes, std::s
 
 std::uintmax_t TileDiskCache::bytes() const {
   std::lock_guard lock(usage_->mutex);
-  if (!usage_->bytes) {
-    std::uintmax_t total = 0;
-    for (const auto& entry : entriesUnder(root_)) total += entry.size;
-    usage_->bytes = total;
-  }
+  if (!usage_->bytes) count();
   return *usage_->bytes;
 }
 
-// Evicts the least recently used entries once the bound is passed; the
-// modification time of an entry is the time it was last read or written.
-void TileDiskCache::changed(std::uintmax_t added, std::uintmax_t removed) const {
-  std::lock_guard lock(usage_->mutex);
-  if (usage_->bytes) *usage_->bytes = *usage_->bytes + added - std::min(removed, *usage_->bytes + added);
-  if (usage_->bytes && *usage_->bytes <= maximumBytes_) return;
-  auto entries = entriesUnder(root_);
-  std::uintmax_t total = 0;
-  for (const auto& entry : entries) total += entry.size;
-  if (total > maximumBytes_) {
-    std::sort(entries.begin(), entries.end(), [](const Found& a, const Found& b) { return a.used < b.used; });
+std::uintmax_t TileDiskCache::slice() const {
+  return std::max<std::uintmax_t>(1, maximumBytes_ / 32);
+}
+
+// Between two counts each program writes less than a slice, so a count that
+// leaves room for two slices holds the bound while two programs write; past
+// that, the least recently used entries go until a tenth of the bound is
+// free. The modification time of an entry is the time it was last read or
+// written.
+void TileDiskCache::count() const {
+  Walk found = walk(root_);
+  std::uintmax_t total = found.bytes;
+  const std::uintmax_t room = 2 * slice();
+  if (total + room > maximumBytes_) {
+    std::sort(found.entries.begin(), found.entries.end(),
+              [](const Found& a, const Found& b) { return a.used < b.used; });
     const std::uintmax_t target = maximumBytes_ - maximumBytes_ / 10;
-    for (const auto& entry : entries) {
+    for (const auto& entry : found.entries) {
       if (total <= target) break;
       std::error_code error;
       if (fs::remove(entry.path, error)) total -= entry.size;
     }
   }
   usage_->bytes = total;
+  usage_->writtenSinceCount = 0;
+}
+
+void TileDiskCache::changed(std::uintmax_t added, std::uintmax_t removed) const {
+  std::lock_guard lock(usage_->mutex);
+  usage_->writtenSinceCount += added;
+  if (usage_->bytes) *usage_->bytes = *usage_->bytes + added - std::min(removed, *usage_->bytes + added);
+  if (usage_->bytes && usage_->writtenSinceCount < slice() && *usage_->bytes + 2 * slice() <= maximumBytes_) return;
+  count();
 }
 
 std::optional<TileDiskCache::Entry> TileDiskCache::read(const TileKey& key) const {
@@ -168,6 +231,14 @@ std::optional<TileDiskCache::Entry> TileDiskCache::read(const TileKey& key) cons
   return entry;
 }
 
+void TileDiskCache::remove(const TileKey& key) const {
+  const fs::path path = pathFor(key);
+  std::error_code error;
+  const auto size = fs::file_size(path, error);
+  if (error) return;
+  if (fs::remove(path, error)) changed(0, size);
+}
+
 bool TileDiskCache::write(const TileKey& key, const Entry& entry) const {
   if (entry.body.size() > maximumBodyBytes_ || !std::isfinite(entry.expires) || !std::isfinite(entry.lifetime))
     return false;
@@ -179,16 +250,7 @@ bool TileDiskCache::write(const TileKey& key, const Entry& entry) const {
   const std::uintmax_t replaced = error ? 0 : before;
   const fs::path temporary = path.parent_path() / temporaryName();
   const std::string head = header(entry);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(head.data(), static_cast<std::streamsize>(head.size()));
-    out.write(entry.body.data(), static_cast<std::streamsize>(entry.body.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temporary, error);
-      return false;
-    }
-  }
+  if (!writeNewFile(temporary, head, entry.body)) return false;
   fs::rename(temporary, path, error);
   if (error) {
     fs::remove(temporary, error);

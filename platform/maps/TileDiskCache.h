@@ -20,9 +20,13 @@ namespace platform {
 // temporary file that is then renamed, so a reader sees a whole entry or
 // none; an entry that is cut short or malformed reads as missing.
 //
-// The folder is bound by bytes: once its entries hold more than
-// `maximumBytes`, the least recently used (read or written) go until a
-// tenth of the bound is free again. Safe to use from several threads.
+// The folder is bound by bytes, also while other programs write to it: the
+// bytes are counted from the folder at the first write and again after every
+// 1/32 of the bound written, and a count that finds less than two of these
+// slices free evicts the least recently used entries (read or written) until
+// a tenth of the bound is free. Temporary files count too; one left by a
+// writer that died (older than five minutes) is removed at a count. Safe to
+// use from several threads.
 class TileDiskCache {
  public:
   static constexpr std::size_t kDefaultMaximumBytes = 256u * 1024u * 1024u;
@@ -46,14 +50,21 @@ class TileDiskCache {
   bool write(const TileKey& key, std::string_view body, double expires) const {
     return write(key, Entry{std::string(body), expires, 0.0, {}, {}});
   }
+  // Drops the entry, if any (one whose body turned out to be no picture).
+  void remove(const TileKey& key) const;
 
   std::filesystem::path pathFor(const TileKey& key) const;
   const std::filesystem::path& root() const { return root_; }
-  // Bytes of all entries as last counted, after any eviction.
+  // Bytes the folder holds as last counted (the first call counts), with
+  // this process's changes since.
   std::uintmax_t bytes() const;
 
  private:
   struct Usage;
+  // Bytes this process writes between two counts of the folder.
+  std::uintmax_t slice() const;
+  // Counts the folder anew, evicting what passes the bound; the lock is held.
+  void count() const;
   void changed(std::uintmax_t added, std::uintmax_t removed) const;
 
   std::filesystem::path root_;

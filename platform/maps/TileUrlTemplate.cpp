@@ -67,4 +67,9 @@ Url TileUrlTemplate::url(const TileKey& key) const {
   return *Url::parse(text(key));
 }
 
+std::string TileUrlTemplate::host() const {
+  // parse() saw that this URL has a host.
+  return UrlParts::of(text({0, 0, 0}))->host;
+}
+
 }  // namespace platform

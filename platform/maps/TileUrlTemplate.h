@@ -21,6 +21,9 @@ class TileUrlTemplate {
 
   // The URL of one tile; the key's numbers are the only text put in.
   Url url(const TileKey& key) const;
+  // The server's host name (lower case; an IPv6 address in brackets), with
+  // 0 for any place in it.
+  std::string host() const;
 
  private:
   enum class Field { none, z, x, y };

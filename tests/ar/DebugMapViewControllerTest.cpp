@@ -296,6 +296,35 @@ TEST_F(DebugMapTest, EveryTrueHeadingIsStoredAndSetAsReported) {
   }
 }
 
+// While the phone turns, each heading report is a frame drawn fast; once the
+// heading rests, the map is drawn at rest, as a map that never turned.
+TEST_F(DebugMapTest, WhileTheCompassTurnsTheMapIsDrawnFastThenAtRestOnceItRests) {
+  platform::MapServices::setTileSource(std::make_shared<TownTileSource>());
+  auto debugMap = debugMapOnRoot();
+  const auto map = debugMap->mapView();
+  ASSERT_NE(map, nullptr);
+  auto picture = [&] { return platform::Snapshot::render(*map, 2.0); };
+  headingReport(*debugMap, 30.0);
+  EXPECT_FALSE(map->isTurning());
+  const auto still = picture();
+
+  for (const double heading : {40.0, 35.0, 30.0}) {
+    advance(0.05);
+    headingReport(*debugMap, heading);
+    EXPECT_TRUE(map->isTurning()) << heading;
+    EXPECT_FALSE(debugMap->interactionInProgress());
+  }
+  const auto turning = picture();
+  ASSERT_TRUE(still && turning);
+  EXPECT_FALSE(maps_test::samePixels(*still, *turning)) << "drawn as a frame of a move";
+
+  advance(platform::MapEngineView::kTurnRestInterval);
+  EXPECT_FALSE(map->isTurning());
+  const auto rested = picture();
+  ASSERT_TRUE(rested);
+  EXPECT_TRUE(maps_test::samePixels(*still, *rested));
+}
+
 TEST_F(DebugMapTest, TheMapDoesNotTurnWhileTheUserDragsIt) {
   auto debugMap = debugMapOnRoot();
   const auto map = debugMap->mapView();

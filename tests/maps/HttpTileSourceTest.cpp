@@ -1,3 +1,4 @@
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,9 @@
 
 #include "platform/core/Clock.h"
 #include "platform/maps/HttpTileSource.h"
+#include "platform/maps/TileCacheFolder.h"
 #include "platform/maps/TileDiskCache.h"
+#include "platform/maps/TileUrlTemplate.h"
 #include "platform/net/HttpSession.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Mailbox.h"
@@ -65,8 +68,12 @@ class HttpTileSourceTest : public testing_support::RealTimeLoopTest {
 
   void advanceClock(double seconds) { clock->setMonotonic(clock->monotonic() + seconds); }
 
-  std::filesystem::path cacheFile(const TileKey& key = kKey) const {
-    return platform::TileDiskCache(folder).pathFor(key);
+  // Where a source of `urlTemplate` on `folder` keeps its tiles.
+  std::filesystem::path cacheFolder(const std::string& urlTemplate) const {
+    return platform::tileSourceFolder(folder, platform::TileUrlTemplate::parse(urlTemplate).value(), urlTemplate);
+  }
+  std::filesystem::path cacheFile(const std::string& urlTemplate, const TileKey& key = kKey) const {
+    return platform::TileDiskCache(cacheFolder(urlTemplate)).pathFor(key);
   }
 
   std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
@@ -152,15 +159,17 @@ TEST_F(HttpTileSourceTest, ADiskEntryIsFetchedAgainOnceStale) {
 }
 
 TEST_F(HttpTileSourceTest, AStaleTileShowsAtOnceAndStaysWhenTheServerHasGone) {
-  LoopbackHttpServer server;
-  server.answer(pngReply(standin::tilePng(0, 0, 0), {{"Cache-Control", "max-age=60"}}));
-  const std::string urlTemplate = tileTemplate(server.origin());
-  ASSERT_NE(load(*makeSource(urlTemplate)), nullptr);
+  std::string urlTemplate;
+  {
+    LoopbackHttpServer server;
+    server.answer(pngReply(standin::tilePng(0, 0, 0), {{"Cache-Control", "max-age=60"}}));
+    urlTemplate = tileTemplate(server.origin());
+    ASSERT_NE(load(*makeSource(urlTemplate)), nullptr);
+  }
 
   advanceClock(120);
-  const auto dead = makeSource("http://127.0.0.1:" + std::to_string(testing_support::closedLoopbackPort()) +
-                               "/tiles/{z}/{x}/{y}.png");
-  // Same folder, a server that is gone: the stale picture is better than none.
+  const auto dead = makeSource(urlTemplate);
+  // The server that is gone: the stale picture is better than none.
   const auto image = load(*dead);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(dead->tile(kKey), image);
@@ -191,13 +200,14 @@ TEST_F(HttpTileSourceTest, AFailingServerGivesNullTilesRetriedOnlyAfterABackOff)
     server.answer(c.reply);
     const std::string origin =
         c.closed ? "http://127.0.0.1:" + std::to_string(testing_support::closedLoopbackPort()) : server.origin();
-    const auto source = makeSource(tileTemplate(origin));
+    const std::string urlTemplate = tileTemplate(origin);
+    const auto source = makeSource(urlTemplate);
     int told = 0;
     source->addListener([&](const TileKey&) { ++told; });
 
     EXPECT_EQ(load(*source), nullptr);
     EXPECT_EQ(told, 0);
-    EXPECT_FALSE(std::filesystem::exists(cacheFile()));
+    EXPECT_FALSE(std::filesystem::exists(cacheFile(urlTemplate)));
     // Waits 5 s, then 10 s after the second failure.
     for (const double wait : {5.0, 10.0}) {
       advanceClock(wait - 0.5);
@@ -232,14 +242,81 @@ TEST_F(HttpTileSourceTest, ACorruptCacheFileIsFetchedAgain) {
     SCOPED_TRACE(name);
     ASSERT_NE(load(*makeSource(urlTemplate)), nullptr);
     requests = server.targets().size();
-    std::ofstream(cacheFile(), std::ios::binary | std::ios::trunc) << contents;
+    std::ofstream(cacheFile(urlTemplate), std::ios::binary | std::ios::trunc) << contents;
 
     EXPECT_NE(load(*makeSource(urlTemplate)), nullptr);
     EXPECT_EQ(server.targets().size(), requests + 1);
-    const auto entry = platform::TileDiskCache(folder).read(kKey);
+    const auto entry = platform::TileDiskCache(cacheFolder(urlTemplate)).read(kKey);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->body, png);
   }
+}
+
+// A stored body that does not decode (stored by an older decoder, or
+// damaged since) is dropped at its first read, so no later session pays for
+// decoding it again, and the server's tile takes its place.
+TEST_F(HttpTileSourceTest, AStoredTileThatNoLongerDecodesIsDroppedAndFetchedAnew) {
+  const std::string png = standin::tilePng(0, 0, 0);
+  const std::vector<std::pair<const char*, std::string>> bodies = {
+      {"not a picture", "<html>tile</html>"},
+      {"cut-off picture", png.substr(0, 300)},
+      {"picture too large for a tile", testing_support::zeroPng(8192, 8192)},
+  };
+  for (const auto& [name, body] : bodies) {
+    SCOPED_TRACE(name);
+    folder = testing_support::makeTestFolder("tile-cache-undecodable");
+    LoopbackHttpServer server;
+    server.answer(pngReply(png, {{"Cache-Control", "max-age=86400"}}));
+    const std::string urlTemplate = tileTemplate(server.origin());
+    const double fresh = clock->now() + 86400.0;
+    ASSERT_TRUE(platform::TileDiskCache(cacheFolder(urlTemplate)).write(kKey, body, fresh));
+    const std::string dead =
+        "http://127.0.0.1:" + std::to_string(testing_support::closedLoopbackPort()) + "/tiles/{z}/{x}/{y}.png";
+    ASSERT_TRUE(platform::TileDiskCache(cacheFolder(dead)).write(kKey, body, fresh));
+
+    // The server gone: nothing to show, and nothing left to decode again.
+    EXPECT_EQ(load(*makeSource(dead)), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(cacheFile(dead)));
+
+    // The server there: its tile is fetched at once and stored in place of the bad one.
+    EXPECT_NE(load(*makeSource(urlTemplate)), nullptr);
+    EXPECT_EQ(server.targets().size(), 1u);
+    const auto entry = platform::TileDiskCache(cacheFolder(urlTemplate)).read(kKey);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->body, png);
+  }
+}
+
+// Each template has a cache folder of its own: after the template changes,
+// the new server is asked at once, and the old server's tiles stay for it.
+TEST_F(HttpTileSourceTest, AnotherTemplateNeverShowsTheTilesOfTheFormerOne) {
+  auto solid = [](std::uint32_t rgb) {
+    LoopbackHttpServer::Reply reply{200, testing_support::solidJpeg(256, 256, rgb), "image/jpeg"};
+    reply.headers = {{"Cache-Control", "max-age=86400"}};
+    return reply;
+  };
+  LoopbackHttpServer red;
+  red.answer(solid(0xff0000));
+  LoopbackHttpServer blue;
+  blue.answer(solid(0x0000ff));
+  struct Case {
+    std::string urlTemplate;
+    bool red;
+  };
+  const std::vector<Case> cases = {
+      {tileTemplate(red.origin()), true},
+      {tileTemplate(blue.origin()), false},
+      {tileTemplate(blue.origin()) + "?style=night", false},  // the same server, other tiles
+      {tileTemplate(red.origin()), true},                     // back again: still on disk, fresh
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.urlTemplate);
+    const auto image = load(*makeSource(c.urlTemplate));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixelAt(128, 128).red > 0.5, c.red);
+  }
+  EXPECT_EQ(red.targets().size(), 1u);
+  EXPECT_EQ(blue.targets().size(), 2u);
 }
 
 TEST_F(HttpTileSourceTest, NoMoreLoadsRunAtOnceThanItsSessions) {
@@ -312,6 +389,14 @@ TEST_F(HttpTileSourceTest, ATemplateThatIsNoTileUrlIsRefusedWithoutQuotingIt) {
   EXPECT_EQ(source.error().description().find("example"), std::string::npos);
 }
 
+std::uintmax_t bytesUnder(const std::filesystem::path& folder) {
+  std::uintmax_t total = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) total += entry.file_size();
+  }
+  return total;
+}
+
 // The disk cache holds no more than its bound: the least recently used
 // entries (read or written) go first, the ones just used stay.
 TEST(TileDiskCacheBound, FilledPastItsBoundItKeepsTheMostRecentlyUsed) {
@@ -325,10 +410,7 @@ TEST(TileDiskCacheBound, FilledPastItsBoundItKeepsTheMostRecentlyUsed) {
     ASSERT_TRUE(cache.read(TileKey{10, 1, 0}));
     EXPECT_LE(cache.bytes(), kBound);
   }
-  std::uintmax_t onDisk = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) onDisk += entry.file_size();
-  }
+  const std::uintmax_t onDisk = bytesUnder(folder);
   EXPECT_LE(onDisk, kBound);
   EXPECT_EQ(onDisk, cache.bytes());
   EXPECT_TRUE(cache.read(TileKey{10, 1, 0}));
@@ -340,6 +422,44 @@ TEST(TileDiskCacheBound, FilledPastItsBoundItKeepsTheMostRecentlyUsed) {
   // A new cache on the same folder counts what is there before it writes.
   const platform::TileDiskCache again(folder, 1u << 20, kBound);
   EXPECT_EQ(again.bytes(), onDisk);
+}
+
+// Two programs on one folder (each with a count of its own) write in turn:
+// together they stay within the bound.
+TEST(TileDiskCacheBound, TwoProgramsWritingOneFolderTogetherStayWithinTheBound) {
+  const auto folder = testing_support::makeTestFolder("tile-cache-shared");
+  const std::string body(10000, 't');
+  constexpr std::size_t kBound = 100000;
+  const platform::TileDiskCache one(folder, 1u << 20, kBound);
+  const platform::TileDiskCache other(folder, 1u << 20, kBound);
+  for (int y = 0; y < 40; ++y) {
+    ASSERT_TRUE(one.write(TileKey{10, 1, y}, body, 1e12));
+    ASSERT_TRUE(other.write(TileKey{10, 2, y}, body, 1e12));
+    ASSERT_LE(bytesUnder(folder), kBound) << "after " << y + 1 << " writes each";
+  }
+}
+
+// A writer killed before its rename leaves its temporary file: counted while
+// it may still be renamed, removed once it is minutes old.
+TEST(TileDiskCacheBound, TemporaryFilesCountAndThoseOfDeadWritersAreRemoved) {
+  const auto folder = testing_support::makeTestFolder("tile-cache-temporary");
+  std::filesystem::create_directories(folder / "10" / "1");
+  const auto abandoned = folder / "10" / "1" / ".tmp-999999-0";
+  const auto underWay = folder / "10" / "1" / ".tmp-999999-1";
+  for (const auto& path : {abandoned, underWay}) std::ofstream(path, std::ios::binary) << std::string(30000, 't');
+  std::filesystem::last_write_time(abandoned,
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10));
+
+  constexpr std::size_t kBound = 100000;
+  const platform::TileDiskCache cache(folder, 1u << 20, kBound);
+  EXPECT_EQ(cache.bytes(), 30000u);
+  EXPECT_FALSE(std::filesystem::exists(abandoned));
+  EXPECT_TRUE(std::filesystem::exists(underWay));
+  for (int y = 0; y < 20; ++y) {
+    ASSERT_TRUE(cache.write(TileKey{10, 1, y}, std::string(10000, 't'), 1e12));
+    ASSERT_LE(bytesUnder(folder), kBound);
+  }
+  EXPECT_EQ(bytesUnder(folder), cache.bytes());
 }
 
 // A stale tile is asked for again with its validators; a 304 keeps the
@@ -366,8 +486,9 @@ TEST_F(HttpTileSourceTest, AStaleTileAnswered304IsKeptAndNotDownloadedAgain) {
     return pngReply(png, {{"ETag", etag}, {"Last-Modified", modified}, {"Cache-Control", "max-age=60"}});
   });
 
-  ASSERT_TRUE(load(*makeSource(tileTemplate(server.origin()))));
-  const auto first = platform::TileDiskCache(folder).read(kKey);
+  const std::string urlTemplate = tileTemplate(server.origin());
+  ASSERT_TRUE(load(*makeSource(urlTemplate)));
+  const auto first = platform::TileDiskCache(cacheFolder(urlTemplate)).read(kKey);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->etag, etag);
   EXPECT_EQ(first->lastModified, modified);
@@ -384,7 +505,7 @@ TEST_F(HttpTileSourceTest, AStaleTileAnswered304IsKeptAndNotDownloadedAgain) {
     EXPECT_EQ(validators[0], (std::pair<std::string, std::string>{"", ""}));
     EXPECT_EQ(validators[1], (std::pair<std::string, std::string>{etag, modified}));
   }
-  const auto renewed = platform::TileDiskCache(folder).read(kKey);
+  const auto renewed = platform::TileDiskCache(cacheFolder(urlTemplate)).read(kKey);
   ASSERT_TRUE(renewed);
   EXPECT_EQ(renewed->body, png);
   EXPECT_EQ(renewed->etag, etag);

@@ -5,12 +5,12 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/geo/Location.h"
+#include "platform/maps/MapEngineView.h"
 #include "platform/maps/MapRenderer.h"
 #include "platform/maps/Path.h"
 #include "platform/maps/Polyline.h"
@@ -28,6 +28,7 @@ using platform::ImageRef;
 using platform::MapCamera;
 using platform::Point;
 using platform::TileKey;
+using maps_test::samePixels;
 using testing_support::FakeTileSource;
 
 constexpr double kScale = 2.0;
@@ -68,14 +69,6 @@ double differingFraction(const platform::Image& a, const platform::Image& b, int
     }
   }
   return static_cast<double>(differing) / (a.pixelWidth() * a.pixelHeight());
-}
-
-bool samePixels(const platform::Image& a, const platform::Image& b) {
-  if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
-  for (int y = 0; y < a.pixelHeight(); ++y) {
-    if (std::memcmp(a.data() + y * a.stride(), b.data() + y * b.stride(), a.pixelWidth() * 4) != 0) return false;
-  }
-  return true;
 }
 
 // Town tiles under every camera of the table, but for one tile left to its
@@ -152,6 +145,54 @@ TEST_P(MapMotionDrawingTest, TheFrameAtRestAfterAMoveIsTheOneOfAMapThatNeverMove
   const ImageRef after = snapshot();
   ASSERT_TRUE(before && after);
   EXPECT_TRUE(samePixels(*before, *after));
+}
+
+// A map whose heading alone is set frame after frame (following the
+// compass) is drawn fast, as a move is; once the heading has rested, the
+// next frame is the one of a map at rest.
+TEST_P(MapMotionDrawingTest, HeadingAloneSetFrameAfterFrameIsDrawnFastUntilItRests) {
+  const MapCamera camera = GetParam().camera;
+  const ImageRef rest = snapshot();
+  const std::size_t moves = delegate->count("will move");
+  auto headed = [&](double degrees) {
+    MapCamera turned = camera;
+    turned.heading = camera.heading + degrees;
+    return turned;
+  };
+  map->setCamera(headed(-2.0));
+  EXPECT_FALSE(map->isTurning()) << "one change alone is drawn at rest";
+  advance(0.05);
+  map->setCamera(headed(-1.0));
+  EXPECT_TRUE(map->isTurning());
+  advance(0.05);
+  map->setCamera(camera);
+  ASSERT_TRUE(map->isTurning());
+  const ImageRef turning = snapshot();
+  ASSERT_TRUE(rest && turning);
+  EXPECT_LT(differingFraction(*rest, *turning, 24), 0.015);
+  if (std::remainder(camera.heading, 360.0) != 0.0) {
+    EXPECT_FALSE(samePixels(*rest, *turning)) << "drawn as a frame of a move";
+  }
+
+  advance(platform::MapEngineView::kTurnRestInterval - 0.01);
+  EXPECT_TRUE(map->isTurning());
+  advance(0.02);
+  EXPECT_FALSE(map->isTurning());
+  const ImageRef after = snapshot();
+  ASSERT_TRUE(after);
+  EXPECT_TRUE(samePixels(*rest, *after));
+  // No move was reported for the wait; each set camera was a move of its own.
+  EXPECT_EQ(delegate->count("will move"), moves + 3);
+
+  // A change of more than the heading ends a turn at once.
+  map->setCamera(headed(1.0));
+  advance(0.05);
+  map->setCamera(headed(2.0));
+  ASSERT_TRUE(map->isTurning());
+  MapCamera moved = headed(2.0);
+  moved.zoom += 0.5f;
+  map->setCamera(moved);
+  EXPECT_FALSE(map->isTurning());
 }
 
 // A turning map keeps a picture of its tiles between frames: tiles that
