@@ -31,6 +31,8 @@ std::optional<Error> checkName(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
+constexpr std::string_view kTemporarySuffix = ".part";
+
 // A hidden name beside `path` that nobody can guess ahead of time. The
 // file's own name is shortened so that the new one stays within the
 // file system's limit on names.
@@ -41,12 +43,17 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& path) {
   std::string name = "." + path.filename().string().substr(0, kKeptNameBytes) + ".";
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
   for (int i = 0; i < 12; ++i) name += kLetters[pick(random)];
-  return path.parent_path() / (name + ".part");
+  return path.parent_path() / (name + std::string(kTemporarySuffix));
 }
 
 }  // namespace
 
-Result<SafeFileWrite> SafeFileWrite::begin(const std::filesystem::path& path) {
+bool SafeFileWrite::isTemporaryName(const std::filesystem::path& name) {
+  const std::string text = name.filename().string();
+  return text.starts_with('.') && text.ends_with(kTemporarySuffix);
+}
+
+Result<SafeFileWrite> SafeFileWrite::begin(const std::filesystem::path& path, Flush flush) {
   if (path.filename().empty()) return fileError(FileErrorCode::notRegular, "is not a regular file");
   if (auto refused = checkName(path)) return *refused;
   // A name taken already (by chance or by someone planting it) is passed
@@ -55,17 +62,20 @@ Result<SafeFileWrite> SafeFileWrite::begin(const std::filesystem::path& path) {
     auto temporary = temporaryNameFor(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
                           0666);
-    if (fd >= 0) return SafeFileWrite(path, std::move(temporary), fd);
+    if (fd >= 0) return SafeFileWrite(path, std::move(temporary), fd, flush);
     if (errno != EEXIST) return writeError(errno);
   }
   return writeError(EEXIST);
 }
 
-SafeFileWrite::SafeFileWrite(std::filesystem::path path, std::filesystem::path temporary, int fd)
-    : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd) {}
+SafeFileWrite::SafeFileWrite(std::filesystem::path path, std::filesystem::path temporary, int fd, Flush flush)
+    : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd), flush_(flush) {}
 
 SafeFileWrite::SafeFileWrite(SafeFileWrite&& other) noexcept
-    : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)), fd_(std::exchange(other.fd_, -1)) {}
+    : path_(std::move(other.path_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)),
+      flush_(other.flush_) {}
 
 SafeFileWrite& SafeFileWrite::operator=(SafeFileWrite&& other) noexcept {
   if (this != &other) {
@@ -73,6 +83,7 @@ SafeFileWrite& SafeFileWrite::operator=(SafeFileWrite&& other) noexcept {
     path_ = std::move(other.path_);
     temporary_ = std::move(other.temporary_);
     fd_ = std::exchange(other.fd_, -1);
+    flush_ = other.flush_;
   }
   return *this;
 }
@@ -110,7 +121,7 @@ std::optional<Error> SafeFileWrite::commit() {
     abandon();
     return refused;
   }
-  const bool flushed = ::fsync(fd_) == 0;
+  const bool flushed = flush_ == Flush::no || ::fsync(fd_) == 0;
   const int flushError = errno;
   const bool closed = ::close(std::exchange(fd_, -1)) == 0;
   const int closeError = errno;

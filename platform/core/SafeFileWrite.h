@@ -23,8 +23,16 @@ namespace platform {
 // follow the file's name ("is not a regular file").
 class SafeFileWrite {
  public:
+  // Whether commit() waits for the bytes to reach the disk. A file that is
+  // only a copy (a cache entry, fetched again when lost) may skip the wait.
+  enum class Flush { toDisk, no };
+
   // Refuses at once a name held by anything but a regular file.
-  static Result<SafeFileWrite> begin(const std::filesystem::path& path);
+  static Result<SafeFileWrite> begin(const std::filesystem::path& path, Flush flush = Flush::toDisk);
+
+  // Whether `name` is the kind of name a write in progress has: a folder
+  // that lists such a file sees a write under way, or one whose writer died.
+  static bool isTemporaryName(const std::filesystem::path& name);
 
   SafeFileWrite(SafeFileWrite&& other) noexcept;
   SafeFileWrite& operator=(SafeFileWrite&& other) noexcept;
@@ -43,12 +51,13 @@ class SafeFileWrite {
   const std::filesystem::path& temporaryPath() const { return temporary_; }
 
  private:
-  SafeFileWrite(std::filesystem::path path, std::filesystem::path temporary, int fd);
+  SafeFileWrite(std::filesystem::path path, std::filesystem::path temporary, int fd, Flush flush);
   void abandon();
 
   std::filesystem::path path_;
   std::filesystem::path temporary_;
   int fd_ = -1;
+  Flush flush_ = Flush::toDisk;
 };
 
 // The whole of `bytes` written safely to `path`, as SafeFileWrite does.

@@ -1,11 +1,6 @@
 #include "platform/maps/TileDiskCache.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -13,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/BoundedFile.h"
+#include "platform/core/SafeFileWrite.h"
 
 namespace platform {
 
@@ -72,37 +68,9 @@ bool readField(std::string_view& text, std::string_view name, T& value) {
   return true;
 }
 
-constexpr std::string_view kTemporaryPrefix = ".tmp-";
 // A write takes milliseconds: a temporary file this old was left by a
 // writer that died before its rename.
 constexpr auto kAbandonedTemporaryAge = std::chrono::minutes(5);
-
-std::string temporaryName() {
-  static std::atomic<unsigned long> counter{0};
-  return std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
-}
-
-// Writes `head` and `body` to the new file `path` in full; false (and no
-// file left) when it cannot. Never follows a link nor opens an existing file.
-bool writeNewFile(const fs::path& path, std::string_view head, std::string_view body) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool whole = true;
-  for (std::string_view part : {head, body}) {
-    while (whole && !part.empty()) {
-      const ssize_t written = ::write(fd, part.data(), part.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        whole = false;
-        break;
-      }
-      part.remove_prefix(static_cast<std::size_t>(written));
-    }
-  }
-  if (::close(fd) != 0) whole = false;
-  if (!whole) ::unlink(path.c_str());
-  return whole;
-}
 
 }  // namespace
 
@@ -150,7 +118,7 @@ Walk walk(const fs::path& root) {
       error.clear();
       continue;
     }
-    if (it->path().filename().string().starts_with(kTemporaryPrefix)) {
+    if (SafeFileWrite::isTemporaryName(it->path())) {
       if (used < abandoned && fs::remove(it->path(), error)) continue;
       error.clear();
       found.bytes += size;
@@ -248,14 +216,10 @@ bool TileDiskCache::write(const TileKey& key, const Entry& entry) const {
   if (error) return false;
   const auto before = fs::file_size(path, error);
   const std::uintmax_t replaced = error ? 0 : before;
-  const fs::path temporary = path.parent_path() / temporaryName();
   const std::string head = header(entry);
-  if (!writeNewFile(temporary, head, entry.body)) return false;
-  fs::rename(temporary, path, error);
-  if (error) {
-    fs::remove(temporary, error);
-    return false;
-  }
+  // A lost entry is fetched again, so the write need not wait for the disk.
+  auto file = SafeFileWrite::begin(path, SafeFileWrite::Flush::no);
+  if (!file || file.value().append(head) || file.value().append(entry.body) || file.value().commit()) return false;
   fs::last_write_time(path, fs::file_time_type::clock::now(), error);  // used now, to the clock's precision
   const std::uintmax_t written = head.size() + entry.body.size();
   changed(written, replaced);

@@ -444,8 +444,8 @@ TEST(TileDiskCacheBound, TwoProgramsWritingOneFolderTogetherStayWithinTheBound) 
 TEST(TileDiskCacheBound, TemporaryFilesCountAndThoseOfDeadWritersAreRemoved) {
   const auto folder = testing_support::makeTestFolder("tile-cache-temporary");
   std::filesystem::create_directories(folder / "10" / "1");
-  const auto abandoned = folder / "10" / "1" / ".tmp-999999-0";
-  const auto underWay = folder / "10" / "1" / ".tmp-999999-1";
+  const auto abandoned = folder / "10" / "1" / ".3.tile.deadWriter00.part";
+  const auto underWay = folder / "10" / "1" / ".4.tile.liveWriter00.part";
   for (const auto& path : {abandoned, underWay}) std::ofstream(path, std::ios::binary) << std::string(30000, 't');
   std::filesystem::last_write_time(abandoned,
                                    std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10));
