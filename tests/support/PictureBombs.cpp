@@ -3,6 +3,7 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -108,6 +109,66 @@ std::string solidJpeg(int width, int height, std::uint32_t rgb) {
       row[x * 3 + 2] = static_cast<unsigned char>(rgb);
     }
   });
+}
+
+std::string progressiveScanBomb(std::uint16_t width, std::uint16_t height, int scans) {
+  auto segment = [](std::string& out, unsigned char marker, const std::string& body) {
+    out.push_back(static_cast<char>(0xFF));
+    out.push_back(static_cast<char>(marker));
+    const auto length = static_cast<std::uint16_t>(body.size() + 2);
+    out.push_back(static_cast<char>(length >> 8));
+    out.push_back(static_cast<char>(length & 0xFF));
+    out += body;
+  };
+  std::string jpeg("\xFF\xD8", 2);
+  segment(jpeg, 0xDB, std::string(1, '\0') + std::string(64, '\1'));  // one quantisation table of ones
+  // Progressive frame: 8-bit YCbCr, 4:2:0, every component on table 0.
+  std::string frame = {8, static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
+                       static_cast<char>(width >> 8), static_cast<char>(width & 0xFF), 3};
+  frame += std::string("\x01\x22\x00\x02\x11\x00\x03\x11\x00", 9);
+  segment(jpeg, 0xC2, frame);
+  // An AC table of one code (end of band), so every scan is well formed.
+  std::string table(1, '\x10');
+  table += std::string(1, '\x01') + std::string(15, '\0') + std::string(1, '\0');
+  segment(jpeg, 0xC4, table);
+  // Each scan: the whole AC band of the luma, no coded data at all.
+  const std::string scan("\x01\x01\x00\x01\x3F\x00", 6);
+  for (int i = 0; i < scans; ++i) segment(jpeg, 0xDA, scan);
+  jpeg += std::string("\xFF\xD9", 2);
+  return jpeg;
+}
+
+std::string textChunkPng(int chunks, std::size_t inflatedBytes) {
+  std::string png = pngStart(1, 1);
+  // Deflated once, the same text goes into every chunk.
+  std::string text = "Comment";
+  text.push_back('\0');
+  text.push_back('\0');  // compression method: deflate
+  {
+    z_stream stream{};
+    if (deflateInit(&stream, 9) != Z_OK) throw std::runtime_error("deflateInit");
+    const std::vector<unsigned char> zeros(1 << 20, 0);
+    std::vector<unsigned char> buffer(1 << 16);
+    std::size_t left = inflatedBytes;
+    do {
+      const std::size_t part = std::min(left, zeros.size());
+      left -= part;
+      stream.next_in = const_cast<unsigned char*>(zeros.data());
+      stream.avail_in = static_cast<uInt>(part);
+      const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+      do {
+        stream.next_out = buffer.data();
+        stream.avail_out = static_cast<uInt>(buffer.size());
+        deflate(&stream, flush);
+        text.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
+      } while (stream.avail_out == 0);
+    } while (left > 0);
+    deflateEnd(&stream);
+  }
+  for (int i = 0; i < chunks; ++i) putChunk(png, "zTXt", text);
+  putChunk(png, "IDAT", deflatedZeroRows(1, 1));
+  putChunk(png, "IEND", "");
+  return png;
 }
 
 std::string jpegHeaderClaiming(std::uint16_t width, std::uint16_t height) {

@@ -21,5 +21,12 @@ std::string jpegHeaderClaiming(std::uint16_t width, std::uint16_t height);
 // A baseline JPEG of quality 95; `fillRow(y, row)` writes row y as RGB bytes.
 std::string encodeJpeg(int width, int height, const std::function<void(int, unsigned char*)>& fillRow);
 std::string solidJpeg(int width, int height, std::uint32_t rgb);
+// A progressive JPEG of `width` x `height` that holds nothing but `scans`
+// scan headers of ten bytes each, none with any coded data: small, yet a
+// decoder without a limit passes over every block of the picture per scan.
+std::string progressiveScanBomb(std::uint16_t width, std::uint16_t height, int scans);
+// A valid 1 x 1 PNG carrying `chunks` zTXt chunks before its pixels, each
+// inflating to `inflatedBytes` of text (about a thousandth of that deflated).
+std::string textChunkPng(int chunks, std::size_t inflatedBytes);
 
 }  // namespace testing_support
