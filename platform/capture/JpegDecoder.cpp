@@ -27,6 +27,12 @@ class Decompressor {
   Decompressor(const Decompressor&) = delete;
   Decompressor& operator=(const Decompressor&) = delete;
   tjhandle get() const { return handle_; }
+  // A fault can leave the decoder halfway through a header, and it would
+  // read the next picture's markers on from there: a fresh one after each.
+  void renew() {
+    if (handle_) tjDestroy(handle_);
+    handle_ = tjInitDecompress();
+  }
 
  private:
   tjhandle handle_;
@@ -60,8 +66,11 @@ Result<VideoFrame> decodeJpeg(std::span<const std::uint8_t> data, FrameSize targ
   int height = 0;
   int subsampling = 0;
   int colourspace = 0;
-  if (tjDecompressHeader3(handle, data.data(), size, &width, &height, &subsampling, &colourspace) != 0)
-    return badPicture(tjGetErrorStr2(handle));
+  if (tjDecompressHeader3(handle, data.data(), size, &width, &height, &subsampling, &colourspace) != 0) {
+    const std::string why = tjGetErrorStr2(handle);
+    decompressor.renew();
+    return badPicture(why);
+  }
   if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
     return badPicture("picture larger than " + std::to_string(kMaxPictureSide) + " pixels a side");
   // The decoder passes over the whole picture once per scan, however few
@@ -84,7 +93,11 @@ Result<VideoFrame> decodeJpeg(std::span<const std::uint8_t> data, FrameSize targ
   const int status = tjDecompress2(handle, data.data(), size, reinterpret_cast<unsigned char*>(frame.row(0)),
                                    frame.width(), frame.width() * 4, frame.height(), TJPF_BGRA, 0);
   // A warning (a truncated scan, say) still fills every row: the rest is grey.
-  if (status != 0 && tjGetErrorCode(handle) != TJERR_WARNING) return badPicture(tjGetErrorStr2(handle));
+  if (status != 0 && tjGetErrorCode(handle) != TJERR_WARNING) {
+    const std::string why = tjGetErrorStr2(handle);
+    decompressor.renew();
+    return badPicture(why);
+  }
   return frame;
 }
 
