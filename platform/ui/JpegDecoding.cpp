@@ -21,16 +21,28 @@ namespace {
 struct JpegError {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
+  bool dataEnded = false;    // the bytes ended before an end-of-image marker
+  bool dataMissing = false;  // a scan's coded data stopped short
 };
 
 [[noreturn]] void jpegFail(j_common_ptr info) {
   std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-// Warnings go unsaid, but data that ends before the picture does fails it:
-// the decoder would fill the rest with grey and call it a picture.
+// Warnings go unsaid; data that ended early is noted, since the decoder
+// fills what is missing with grey and would call that a picture.
 void jpegWarn(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) jpegFail(info);
+  if (level >= 0) return;
+  auto* error = reinterpret_cast<JpegError*>(info->err);
+  if (info->err->msg_code == JWRN_JPEG_EOF) error->dataEnded = true;
+  if (info->err->msg_code == JWRN_HIT_MARKER) error->dataMissing = true;
+}
+
+// Faults leave the decode by longjmp to `error.jump`; warnings are noted.
+void useErrors(jpeg_decompress_struct& info, JpegError& error) {
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = jpegFail;
+  error.manager.emit_message = jpegWarn;
 }
 
 // Stops a decode whose scans, or the blocks they visit, pass the budget.
@@ -108,9 +120,7 @@ bool decodeInto(std::span<const std::uint8_t> bytes, const ImageDecodeOptions& o
   jpeg_decompress_struct info;
   JpegError error;
   WorkBudget budget;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = jpegFail;
-  error.manager.emit_message = jpegWarn;
+  useErrors(info, error);
   if (setjmp(error.jump) != 0) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -155,6 +165,12 @@ bool decodeInto(std::span<const std::uint8_t> bytes, const ImageDecodeOptions& o
     auto* words = reinterpret_cast<std::uint32_t*>(out.pixels.data() + y * static_cast<std::size_t>(stride));
     for (int x = 0; x < width; ++x, in += 3) words[x] = packPremultiplied(in[0], in[1], in[2], 255);
   }
+  // Bytes that end inside a scan's coded data are a cut picture; a picture
+  // that lacks only its end marker (some cameras write none) is whole.
+  if (error.dataEnded && error.dataMissing) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return true;
@@ -179,9 +195,7 @@ ImageRef decodeJpeg(std::span<const std::uint8_t> bytes, const ImageDecodeOption
 std::optional<std::pair<int, int>> jpegHeaderSize(std::span<const std::uint8_t> bytes) {
   jpeg_decompress_struct info;
   JpegError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = jpegFail;
-  error.manager.emit_message = jpegWarn;
+  useErrors(info, error);
   if (setjmp(error.jump) != 0) {
     jpeg_destroy_decompress(&info);
     return std::nullopt;
