@@ -13,6 +13,7 @@
 #include "platform/capture/JpegDecoder.h"
 #include "platform/capture/PictureFile.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/JpegMarkers.h"
 #include "tests/support/PictureBombs.h"
 
 namespace {
@@ -52,6 +53,17 @@ void BM_ScanBombFrame(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(platform::decodeJpeg(bytesOf(bomb)));
 }
 BENCHMARK(BM_ScanBombFrame)->Arg(9'700)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// What counting the scans adds to each webcam frame: one walk over a
+// 1280 x 720 baseline frame's bytes.
+void BM_CountScansOfAFrame(benchmark::State& state) {
+  const std::string frame = testing_support::encodeJpeg(1280, 720, [](int y, unsigned char* row) {
+    for (int x = 0; x < 1280 * 3; ++x) row[x] = static_cast<unsigned char>((x * 7 + y * 3) & 0xFF);
+  });
+  for (auto _ : state) benchmark::DoNotOptimize(platform::countJpegScans(bytesOf(frame), platform::kMaximumJpegScans));
+  state.SetBytesProcessed(static_cast<std::int64_t>(frame.size()) * state.iterations());
+}
+BENCHMARK(BM_CountScansOfAFrame)->Unit(benchmark::kMicrosecond);
 
 // A 1 x 1 PNG behind 1000 zTXt chunks of 7 MiB each once inflated.
 void BM_TextChunkPng(benchmark::State& state) {

@@ -37,7 +37,10 @@ int countJpegScans(std::span<const std::uint8_t> bytes, int limit) {
   std::size_t at = 2;  // after SOI
   while (at + 1 < bytes.size() && scans <= limit) {
     if (bytes[at] != 0xFF) {
-      ++at;  // coded data, or stray bytes between segments
+      // Coded data, or stray bytes between segments: on to the next 0xFF.
+      const void* next = std::memchr(bytes.data() + at, 0xFF, bytes.size() - at);
+      if (next == nullptr) break;
+      at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - bytes.data());
       continue;
     }
     const std::uint8_t marker = bytes[at + 1];
@@ -54,7 +57,7 @@ int countJpegScans(std::span<const std::uint8_t> bytes, int limit) {
     const std::size_t length = (static_cast<std::size_t>(bytes[at + 2]) << 8) | bytes[at + 3];
     if (length < 2) break;
     if (marker == kStartOfScan) ++scans;
-    // The coded data after a scan header is walked byte by byte above.
+    // The coded data after a scan header is walked from 0xFF to 0xFF above.
     at += 2 + length;
   }
   return scans;
