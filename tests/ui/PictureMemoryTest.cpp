@@ -20,6 +20,11 @@
 #define PF_TEST_SANITIZED 1
 #endif
 #endif
+#ifdef PF_TEST_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 namespace {
 
@@ -59,9 +64,7 @@ int decodeWithHeadroom(const std::string& picture, const Image::DecodeOptions& o
 }
 
 TEST(PictureMemory, ADecodeThatRunsOutOfMemoryGivesNoPicture) {
-#ifdef PF_TEST_SANITIZED
-  GTEST_SKIP() << "the sanitizers' own memory does not fit a small address space";
-#else
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' own memory does not fit a small address space";
   Image::DecodeOptions natural;
   Image::DecodeOptions half;  // decoded whole, then resampled to 2048²
   half.fitWidth = 2048;
@@ -93,7 +96,6 @@ TEST(PictureMemory, ADecodeThatRunsOutOfMemoryGivesNoPicture) {
   // With room enough, the same pictures decode.
   EXPECT_EQ(decodeWithHeadroom(turned, natural, 1024 * kMiB), 1);
   EXPECT_EQ(decodeWithHeadroom(png, half, 1024 * kMiB), 1);
-#endif
 }
 
 }  // namespace
