@@ -78,8 +78,9 @@ constexpr int kExifMarker = JPEG_APP0 + 1;
 constexpr unsigned kSavedExifBytes = 0xFFFF;
 
 // The scale in eighths to decode at: the smallest that still covers the fit
-// size (the natural size without one), and with a fit size no larger than
-// the limits allow, so that a photo bigger than the budget still shows.
+// size, and never one beyond the limits while a smaller one is within them,
+// so that a photo bigger than the budget still shows; without a fit size,
+// the natural size.
 int jpegEighths(const jpeg_decompress_struct& info, const ImageDecodeOptions& options) {
   if (options.fitWidth <= 0 || options.fitHeight <= 0) return 8;
   auto scaled = [&info](int eighths) {
@@ -119,7 +120,7 @@ bool decodeInto(std::span<const std::uint8_t> bytes, const ImageDecodeOptions& o
                 int& width, int& height, int& orientation) {
   jpeg_decompress_struct info;
   JpegError error;
-  WorkBudget budget;
+  WorkBudget budget{};
   useErrors(info, error);
   if (setjmp(error.jump) != 0) {
     jpeg_destroy_decompress(&info);
