@@ -1,8 +1,6 @@
 #include "app/program/ApplicationMain.h"
 
-#include <cstdint>
 #include <optional>
-#include <span>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -15,10 +13,10 @@
 #include "app/screens/ARDebugOption.h"
 #include "app/screens/AppClasses.h"
 #include "ar/InterfaceClasses.h"
+#include "platform/capture/PictureFile.h"
 #include "platform/core/BoundedFile.h"
 #include "platform/core/PrintableText.h"
 #include "platform/core/ResourceBundle.h"
-#include "platform/ui/Image.h"
 
 namespace app {
 
@@ -27,8 +25,6 @@ namespace {
 constexpr const char* kDefaultScenario = "default-scenario";
 constexpr const char* kDefaultTour = "default-tour";
 constexpr const char* kDefaultOut = "snapshots";
-// A camera picture file is a photo, not an archive; its pixels have Image's budget.
-constexpr std::size_t kMaximumPictureBytes = 64u * 1024u * 1024u;
 
 // Every line of standard error: file names and settings come from outside,
 // so their control characters are shown, not sent to the terminal.
@@ -50,16 +46,12 @@ std::optional<std::string> inputProblem(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
-// The camera picture is read and its header looked at now, so a file that
-// is no picture ends the start with one line instead of a camera that never
-// shows anything.
+// The camera picture is loaded now, by the very loader the camera uses
+// later, so a file the camera could not show (no picture, truncated, beyond
+// the pixel budget) ends the start with one line instead of a black camera.
 std::optional<std::string> pictureProblem(const std::filesystem::path& path) {
-  const auto content = platform::readBoundedFile(path, kMaximumPictureBytes);
-  if (!content) return content.error().description();
-  const std::string& bytes = content.value();
-  const auto size =
-      platform::Image::headerSize(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  if (!size) return std::string("is no PNG or JPEG picture");
+  const auto loaded = platform::loadPictureFile(path);
+  if (!loaded) return loaded.error().description();
   return std::nullopt;
 }
 

@@ -1,10 +1,13 @@
 #include "platform/capture/JpegDecoder.h"
 
+#include <cstdint>
+#include <new>
 #include <string>
 
 #include <turbojpeg.h>
 
 #include "platform/capture/CaptureError.h"
+#include "platform/ui/JpegMarkers.h"
 
 namespace platform {
 
@@ -24,6 +27,12 @@ class Decompressor {
   Decompressor(const Decompressor&) = delete;
   Decompressor& operator=(const Decompressor&) = delete;
   tjhandle get() const { return handle_; }
+  // A fault can leave the decoder halfway through a header, and it would
+  // read the next picture's markers on from there: a fresh one after each.
+  void renew() {
+    if (handle_) tjDestroy(handle_);
+    handle_ = tjInitDecompress();
+  }
 
  private:
   tjhandle handle_;
@@ -57,19 +66,38 @@ Result<VideoFrame> decodeJpeg(std::span<const std::uint8_t> data, FrameSize targ
   int height = 0;
   int subsampling = 0;
   int colourspace = 0;
-  if (tjDecompressHeader3(handle, data.data(), size, &width, &height, &subsampling, &colourspace) != 0)
-    return badPicture(tjGetErrorStr2(handle));
+  if (tjDecompressHeader3(handle, data.data(), size, &width, &height, &subsampling, &colourspace) != 0) {
+    const std::string why = tjGetErrorStr2(handle);
+    decompressor.renew();
+    return badPicture(why);
+  }
   if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
     return badPicture("picture larger than " + std::to_string(kMaxPictureSide) + " pixels a side");
+  // The decoder passes over the whole picture once per scan, however few
+  // bytes the scan holds: a progressive frame of endless scans is refused
+  // from its markers before any pixel is decoded.
+  const int scans = countJpegScans(data, kMaximumJpegScans);
+  const auto blocksPerScan = static_cast<std::uint64_t>((width + 7) / 8) * static_cast<std::uint64_t>((height + 7) / 8);
+  if (scans > kMaximumJpegScans || static_cast<std::uint64_t>(scans) * blocksPerScan > kMaximumJpegBlockVisits)
+    return badPicture("more scans than a picture needs");
   const tjscalingfactor factor = scalingFor(width, height, target);
   // A truncated scan still fills every row (the decoder pads it with grey).
-  auto frame = VideoFrame::unfilled(TJSCALED(width, factor), TJSCALED(height, factor));
+  VideoFrame frame;
+  try {
+    frame = VideoFrame::unfilled(TJSCALED(width, factor), TJSCALED(height, factor));
+  } catch (const std::bad_alloc&) {
+    return badPicture("no memory for its pixels");
+  }
   // BGRA in memory is the frame's 0xAARRGGBB word on a little-endian machine.
   static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "frame words are written as little-endian ARGB");
   const int status = tjDecompress2(handle, data.data(), size, reinterpret_cast<unsigned char*>(frame.row(0)),
                                    frame.width(), frame.width() * 4, frame.height(), TJPF_BGRA, 0);
   // A warning (a truncated scan, say) still fills every row: the rest is grey.
-  if (status != 0 && tjGetErrorCode(handle) != TJERR_WARNING) return badPicture(tjGetErrorStr2(handle));
+  if (status != 0 && tjGetErrorCode(handle) != TJERR_WARNING) {
+    const std::string why = tjGetErrorStr2(handle);
+    decompressor.renew();
+    return badPicture(why);
+  }
   return frame;
 }
 

@@ -7,9 +7,22 @@
 
 namespace platform {
 
-// Reads a PNG or JPEG file into a frame.
+// A camera picture is decoded toward this many pixels a side, the preview's
+// longer side on a 667-point screen at 3 pixels a point: the picture is
+// decoded once, before any preview has a size, and a preview is never much
+// larger. A 24 MP phone photo so decodes at 5/8 scale (9 MP), well within
+// the image pixel budget, instead of being refused.
+inline constexpr int kCameraPictureSide = 2048;
+
+// Reads a PNG or JPEG file into a frame, upright as its Exif orientation
+// says. A JPEG is decoded at the smallest eighth scale that still covers
+// kCameraPictureSide on both sides, within the image pixel budget; a larger
+// picture is then resampled to cover it.
 // Transparent pixels are laid over black, as a camera picture has no alpha.
-// A missing, unreadable or broken file gives an error.
+// A missing, unreadable, broken or truncated file, or one beyond the budget,
+// gives an error whose description is a short phrase to follow the file's
+// name ("is no PNG or JPEG picture"). The program's start check calls this
+// very function, so a picture it accepts is one the camera shows.
 Result<VideoFrame> loadPictureFile(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -1,14 +1,11 @@
 #include "platform/ui/Image.h"
 
 #include <cairo.h>
-#include <jpeglib.h>
-#include <png.h>
 
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
-#include <csetjmp>
 #include <cstdint>
 #include <new>
 #include <cstdio>
@@ -18,9 +15,11 @@
 
 #include "platform/core/BoundedFile.h"
 #include "platform/core/ResourceBundle.h"
+#include "platform/ui/ImageCodecs.h"
 
 namespace platform {
-namespace {
+
+namespace codecs {
 
 int strideFor(int width) {
   return cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
@@ -31,10 +30,17 @@ std::uint32_t packPremultiplied(unsigned r, unsigned g, unsigned b, unsigned a) 
   return (a << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
 }
 
-bool withinLimits(std::uint64_t width, std::uint64_t height, const Image::DecodeOptions& options) {
+bool withinLimits(std::uint64_t width, std::uint64_t height, const ImageDecodeOptions& options) {
   const auto side = static_cast<std::uint64_t>(std::max(options.maximumSide, 0));
   return width > 0 && height > 0 && width <= side && height <= side && width * height <= options.maximumPixels;
 }
+
+}  // namespace codecs
+
+namespace {
+
+using codecs::packPremultiplied;
+using codecs::strideFor;
 
 // The size at which a picture of `width` x `height` covers the fit size,
 // keeping its proportions; absent when it should stay as it is (no fit size,
@@ -46,126 +52,6 @@ std::optional<std::pair<int, int>> coveringSize(int width, int height, const Ima
                                  static_cast<double>(options.fitHeight) / height);
   return std::pair{std::max(1, static_cast<int>(std::ceil(width * factor))),
                    std::max(1, static_cast<int>(std::ceil(height * factor)))};
-}
-
-ImageRef decodePng(std::span<const std::uint8_t> bytes, const Image::DecodeOptions& options) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  // Reads the signature and IHDR only.
-  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return nullptr;
-  if (!withinLimits(image.width, image.height, options)) {
-    png_image_free(&image);
-    return nullptr;
-  }
-  // Decoded straight into the picture's own words (0xAARRGGBB in native byte
-  // order), then premultiplied in place: no second copy of the pixels.
-  constexpr bool kLittleEndian = std::endian::native == std::endian::little;
-  image.format = kLittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-  const int width = static_cast<int>(image.width);
-  const int height = static_cast<int>(image.height);
-  const int stride = strideFor(width);
-  std::vector<std::uint8_t> pixels;
-  try {
-    pixels.resize(static_cast<std::size_t>(stride) * height);
-  } catch (const std::bad_alloc&) {
-    png_image_free(&image);
-    return nullptr;
-  }
-  if (png_image_finish_read(&image, nullptr, pixels.data(), stride, nullptr) == 0) {
-    png_image_free(&image);
-    return nullptr;
-  }
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* in = pixels.data() + static_cast<std::size_t>(y) * stride;
-    for (int x = 0; x < width; ++x, in += 4) {
-      const unsigned a = kLittleEndian ? in[3] : in[0];
-      if (a == 255) continue;  // the bytes already are the word
-      const std::uint32_t word = kLittleEndian ? packPremultiplied(in[2], in[1], in[0], a)
-                                               : packPremultiplied(in[1], in[2], in[3], a);
-      std::memcpy(in, &word, 4);
-    }
-  }
-  return std::make_shared<Image>(width, height, stride, std::move(pixels));
-}
-
-struct JpegError {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
-void jpegFail(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
-}
-void jpegQuiet(j_common_ptr, int) {}
-
-// Working memory libjpeg may take beside the output rows: a progressive
-// picture keeps every coefficient of the whole picture, two bytes each, so
-// a header claiming a huge progressive picture fails here instead of
-// setting aside hundreds of MiB.
-constexpr long kJpegWorkingBytes = 96L * 1024L * 1024L;
-
-// The smallest scale of eighths whose output still covers the fit size; 8
-// (the natural size) without one.
-int jpegEighths(const jpeg_decompress_struct& info, const Image::DecodeOptions& options) {
-  if (options.fitWidth <= 0 || options.fitHeight <= 0) return 8;
-  for (int eighths = 1; eighths < 8; ++eighths) {
-    const auto width = (static_cast<std::uint64_t>(info.image_width) * eighths + 7) / 8;
-    const auto height = (static_cast<std::uint64_t>(info.image_height) * eighths + 7) / 8;
-    if (width >= static_cast<std::uint64_t>(options.fitWidth) && height >= static_cast<std::uint64_t>(options.fitHeight))
-      return eighths;
-  }
-  return 8;
-}
-
-ImageRef decodeJpeg(std::span<const std::uint8_t> bytes, const Image::DecodeOptions& options) {
-  jpeg_decompress_struct info;
-  JpegError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = jpegFail;
-  error.manager.emit_message = jpegQuiet;
-  // Everything that must be released after a longjmp lives outside this frame's locals.
-  static thread_local std::vector<std::uint8_t> pixels;
-  static thread_local std::vector<std::uint8_t> row;
-  if (setjmp(error.jump) != 0) {
-    jpeg_destroy_decompress(&info);
-    pixels = {};
-    return nullptr;
-  }
-  jpeg_create_decompress(&info);
-  info.mem->max_memory_to_use = kJpegWorkingBytes;
-  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  info.scale_num = static_cast<unsigned>(jpegEighths(info, options));
-  info.scale_denom = 8;
-  jpeg_calc_output_dimensions(&info);
-  if (!withinLimits(info.output_width, info.output_height, options)) {
-    jpeg_destroy_decompress(&info);
-    return nullptr;
-  }
-  const int width = static_cast<int>(info.output_width);
-  const int height = static_cast<int>(info.output_height);
-  const int stride = strideFor(width);
-  try {
-    pixels.assign(static_cast<std::size_t>(stride) * height, 0);
-    row.assign(static_cast<std::size_t>(width) * 3, 0);
-  } catch (const std::bad_alloc&) {
-    jpeg_destroy_decompress(&info);
-    pixels = {};
-    return nullptr;
-  }
-  jpeg_start_decompress(&info);
-  while (info.output_scanline < info.output_height) {
-    int y = static_cast<int>(info.output_scanline);
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_read_scanlines(&info, rows, 1);
-    auto* out = reinterpret_cast<std::uint32_t*>(pixels.data() + static_cast<std::size_t>(y) * stride);
-    for (int x = 0; x < width; ++x) out[x] = packPremultiplied(row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 255);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return std::make_shared<Image>(width, height, stride, std::exchange(pixels, {}));
 }
 
 bool isPng(std::span<const std::uint8_t> bytes) {
@@ -183,13 +69,14 @@ constexpr std::size_t kMaximumPictureFileBytes = 64u * 1024u * 1024u;
 }  // namespace
 
 ImageRef Image::fromBytes(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
-  ImageRef image;
-  if (isPng(bytes)) image = decodePng(bytes, options);
-  if (isJpeg(bytes)) image = decodeJpeg(bytes, options);
-  if (!image) return nullptr;
-  const auto covering = coveringSize(image->pixelWidth(), image->pixelHeight(), options);
-  if (!covering) return image;
+  // Memory that runs out in a decode fails this picture, not the program.
   try {
+    ImageRef image;
+    if (isPng(bytes)) image = codecs::decodePng(bytes, options);
+    if (isJpeg(bytes)) image = codecs::decodeJpeg(bytes, options);
+    if (!image) return nullptr;
+    const auto covering = coveringSize(image->pixelWidth(), image->pixelHeight(), options);
+    if (!covering) return image;
     // Only the resampled picture stays; the full one goes with this frame.
     return image->scaledTo(covering->first, covering->second);
   } catch (const std::bad_alloc&) {
@@ -198,33 +85,8 @@ ImageRef Image::fromBytes(std::span<const std::uint8_t> bytes, const DecodeOptio
 }
 
 std::optional<std::pair<int, int>> Image::headerSize(std::span<const std::uint8_t> bytes) {
-  if (isPng(bytes)) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return std::nullopt;
-    const std::pair size{static_cast<int>(std::min<png_uint_32>(image.width, INT32_MAX)),
-                         static_cast<int>(std::min<png_uint_32>(image.height, INT32_MAX))};
-    png_image_free(&image);
-    return size;
-  }
-  if (isJpeg(bytes)) {
-    jpeg_decompress_struct info;
-    JpegError error;
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = jpegFail;
-    error.manager.emit_message = jpegQuiet;
-    if (setjmp(error.jump) != 0) {
-      jpeg_destroy_decompress(&info);
-      return std::nullopt;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    const std::pair size{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
-    jpeg_destroy_decompress(&info);
-    return size;
-  }
+  if (isPng(bytes)) return codecs::pngHeaderSize(bytes);
+  if (isJpeg(bytes)) return codecs::jpegHeaderSize(bytes);
   return std::nullopt;
 }
 

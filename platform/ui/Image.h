@@ -33,7 +33,9 @@ struct ImageDecodeOptions {
   // The size in pixels the picture is shown at, 0 for its natural size. A
   // JPEG is then decoded at the smallest of its eighths that still covers
   // it, and any picture at least twice that size is resampled to cover it,
-  // so a large photo in a small view holds only the pixels it shows.
+  // so a large photo in a small view holds only the pixels it shows. With a
+  // fit size, a JPEG beyond the limits at that eighth is decoded at the
+  // largest eighth within them instead of being refused.
   int fitWidth = 0;
   int fitHeight = 0;
 };
@@ -47,8 +49,11 @@ class Image {
   static constexpr int kMaximumSide = kMaximumImageSide;
   using DecodeOptions = ImageDecodeOptions;
 
-  // PNG or JPEG (told apart by their signatures); null when unreadable, when
-  // beyond the limits, or when memory for it cannot be had.
+  // PNG or JPEG (told apart by their signatures); null when unreadable or
+  // truncated, when beyond the limits or the decode's work budget (a JPEG of
+  // too many scans), or when memory for it cannot be had. A JPEG shows
+  // upright as its Exif orientation says; a PNG's text and other ancillary
+  // chunks are skipped unread.
   static ImageRef fromFile(const std::filesystem::path& path, const DecodeOptions& options = {});
   static ImageRef fromBytes(std::span<const std::uint8_t> bytes, const DecodeOptions& options = {});
   // The width and height a PNG or JPEG header claims, without decoding any

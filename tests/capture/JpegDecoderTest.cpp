@@ -1,10 +1,12 @@
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/capture/JpegDecoder.h"
 #include "tests/capture/TestPictures.h"
+#include "tests/support/PictureBombs.h"
 
 namespace {
 
@@ -76,6 +78,39 @@ TEST(JpegDecoder, BrokenDataGivesAnErrorOrAPictureButNeverACrash) {
   if (cut) {
     EXPECT_EQ(cut.value().width(), 64);
   }
+  // A fault leaves nothing behind: the next picture's header is its own.
+  const auto next = capture_test::encodeJpeg(capture_test::halves(48, 16, VideoFrame::rgb(0, 0, 0), 0xFFFFFFFFu));
+  for (const std::size_t cutAt : {std::size_t{20}, jpeg.size() / 4, jpeg.size() / 2}) {
+    (void)platform::decodeJpeg(std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<long>(cutAt)));
+    auto frame = platform::decodeJpeg(next);
+    ASSERT_TRUE(frame) << cutAt << ": " << frame.error().description();
+    EXPECT_EQ(frame.value().width(), 48);
+    EXPECT_EQ(frame.value().height(), 16);
+  }
+}
+
+// A frame of endless empty scans would have the decoder pass over the whole
+// picture once per scan; it is refused from its markers, before decoding.
+TEST(JpegDecoder, RefusesAFrameOfEndlessScansAndDecodesAProgressiveOne) {
+  for (const int scans : {101, 9'700}) {
+    const std::string bomb = testing_support::progressiveScanBomb(4096, 4096, scans);
+    auto frame = platform::decodeJpeg(std::vector<std::uint8_t>(bomb.begin(), bomb.end()));
+    ASSERT_FALSE(frame) << scans;
+    EXPECT_NE(frame.error().description().find("scans"), std::string::npos) << frame.error().description();
+  }
+  const std::string progressive = testing_support::encodeJpeg(
+      64, 32,
+      [](int, unsigned char* row) {
+        for (int x = 0; x < 64; ++x) {
+          row[x * 3] = x < 32 ? 230 : 20;
+          row[x * 3 + 1] = x < 32 ? 30 : 40;
+          row[x * 3 + 2] = x < 32 ? 20 : 220;
+        }
+      },
+      true);
+  auto frame = platform::decodeJpeg(std::vector<std::uint8_t>(progressive.begin(), progressive.end()));
+  ASSERT_TRUE(frame) << frame.error().description();
+  expectHalves(frame.value(), VideoFrame::rgb(230, 30, 20), VideoFrame::rgb(20, 40, 220));
 }
 
 TEST(JpegDecoder, RefusesAPictureTooLargeToHold) {

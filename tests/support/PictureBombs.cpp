@@ -1,12 +1,12 @@
 #include "tests/support/PictureBombs.h"
 
-#include <jpeglib.h>
 #include <zlib.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
+
+#include "tools/places-standin/JpegEncoder.h"
 
 namespace testing_support {
 
@@ -72,32 +72,9 @@ std::string pngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
   return png;
 }
 
-std::string encodeJpeg(int width, int height, const std::function<void(int, unsigned char*)>& fillRow) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-  while (info.next_scanline < info.image_height) {
-    fillRow(static_cast<int>(info.next_scanline), row.data());
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
-  return bytes;
+std::string encodeJpeg(int width, int height, const std::function<void(int, unsigned char*)>& fillRow,
+                       bool progressive) {
+  return standin::encodeJpeg(width, height, fillRow, {95, progressive});
 }
 
 std::string solidJpeg(int width, int height, std::uint32_t rgb) {
@@ -108,6 +85,108 @@ std::string solidJpeg(int width, int height, std::uint32_t rgb) {
       row[x * 3 + 2] = static_cast<unsigned char>(rgb);
     }
   });
+}
+
+std::string progressiveScanBomb(std::uint16_t width, std::uint16_t height, int scans) {
+  auto segment = [](std::string& out, unsigned char marker, const std::string& body) {
+    out.push_back(static_cast<char>(0xFF));
+    out.push_back(static_cast<char>(marker));
+    const auto length = static_cast<std::uint16_t>(body.size() + 2);
+    out.push_back(static_cast<char>(length >> 8));
+    out.push_back(static_cast<char>(length & 0xFF));
+    out += body;
+  };
+  std::string jpeg("\xFF\xD8", 2);
+  segment(jpeg, 0xDB, std::string(1, '\0') + std::string(64, '\1'));  // one quantisation table of ones
+  // Progressive frame: 8-bit YCbCr, 4:2:0, every component on table 0.
+  std::string frame = {8, static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
+                       static_cast<char>(width >> 8), static_cast<char>(width & 0xFF), 3};
+  frame += std::string("\x01\x22\x00\x02\x11\x00\x03\x11\x00", 9);
+  segment(jpeg, 0xC2, frame);
+  // An AC table of one code (end of band), so every scan is well formed.
+  std::string table(1, '\x10');
+  table += std::string(1, '\x01') + std::string(15, '\0') + std::string(1, '\0');
+  segment(jpeg, 0xC4, table);
+  // Each scan: the whole AC band of the luma, no coded data at all.
+  const std::string scan("\x01\x01\x00\x01\x3F\x00", 6);
+  for (int i = 0; i < scans; ++i) segment(jpeg, 0xDA, scan);
+  jpeg += std::string("\xFF\xD9", 2);
+  return jpeg;
+}
+
+std::string textChunkPng(int chunks, std::size_t inflatedBytes) {
+  std::string png = pngStart(1, 1);
+  // Deflated once, the same text goes into every chunk.
+  std::string text = "Comment";
+  text.push_back('\0');
+  text.push_back('\0');  // compression method: deflate
+  {
+    z_stream stream{};
+    if (deflateInit(&stream, 9) != Z_OK) throw std::runtime_error("deflateInit");
+    const std::vector<unsigned char> zeros(1 << 20, 0);
+    std::vector<unsigned char> buffer(1 << 16);
+    std::size_t left = inflatedBytes;
+    do {
+      const std::size_t part = std::min(left, zeros.size());
+      left -= part;
+      stream.next_in = const_cast<unsigned char*>(zeros.data());
+      stream.avail_in = static_cast<uInt>(part);
+      const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+      do {
+        stream.next_out = buffer.data();
+        stream.avail_out = static_cast<uInt>(buffer.size());
+        deflate(&stream, flush);
+        text.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
+      } while (stream.avail_out == 0);
+    } while (left > 0);
+    deflateEnd(&stream);
+  }
+  for (int i = 0; i < chunks; ++i) putChunk(png, "zTXt", text);
+  putChunk(png, "IDAT", deflatedZeroRows(1, 1));
+  putChunk(png, "IEND", "");
+  return png;
+}
+
+std::string exifWithOrientation(int orientation, bool bigEndian) {
+  auto u16 = [bigEndian](std::string& out, unsigned value) {
+    const char high = static_cast<char>((value >> 8) & 0xFF);
+    const char low = static_cast<char>(value & 0xFF);
+    out += bigEndian ? std::string{high, low} : std::string{low, high};
+  };
+  auto u32 = [&](std::string& out, std::uint32_t value) {
+    if (bigEndian) {
+      u16(out, value >> 16);
+      u16(out, value & 0xFFFF);
+    } else {
+      u16(out, value & 0xFFFF);
+      u16(out, value >> 16);
+    }
+  };
+  std::string exif("Exif\0\0", 6);
+  exif += bigEndian ? "MM" : "II";
+  u16(exif, 42);
+  u32(exif, 8);  // IFD0 right after the header
+  u16(exif, 2);  // two entries: the picture's width, then its orientation
+  u16(exif, 0x0100);
+  u16(exif, 3);
+  u32(exif, 1);
+  u32(exif, 640);
+  u16(exif, 0x0112);
+  u16(exif, 3);
+  u32(exif, 1);
+  u16(exif, static_cast<unsigned>(orientation));
+  u16(exif, 0);
+  u32(exif, 0);  // no next directory
+  return exif;
+}
+
+std::string withApp1(const std::string& jpeg, const std::string& payload) {
+  std::string segment("\xFF\xE1", 2);
+  const auto length = static_cast<std::uint16_t>(payload.size() + 2);
+  segment.push_back(static_cast<char>(length >> 8));
+  segment.push_back(static_cast<char>(length & 0xFF));
+  segment += payload;
+  return jpeg.substr(0, 2) + segment + jpeg.substr(2);
 }
 
 std::string jpegHeaderClaiming(std::uint16_t width, std::uint16_t height) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,9 +18,23 @@ std::string pngHeaderClaiming(std::uint32_t width, std::uint32_t height);
 // A small real JPEG whose frame header is rewritten to claim `width` x
 // `height` (each at most 65535); about 300 bytes.
 std::string jpegHeaderClaiming(std::uint16_t width, std::uint16_t height);
+// A JPEG of quality 95, baseline unless asked otherwise; `fillRow(y, row)`
+// writes row y as RGB bytes.
+std::string encodeJpeg(int width, int height, const std::function<void(int, unsigned char*)>& fillRow,
+                       bool progressive = false);
 // A real JPEG of `width` x `height` in one colour (0xRRGGBB), baseline, quality 95.
-// A baseline JPEG of quality 95; `fillRow(y, row)` writes row y as RGB bytes.
-std::string encodeJpeg(int width, int height, const std::function<void(int, unsigned char*)>& fillRow);
 std::string solidJpeg(int width, int height, std::uint32_t rgb);
+// The payload of an Exif APP1 segment whose first directory records the
+// picture's `orientation` (written as given), in either TIFF byte order.
+std::string exifWithOrientation(int orientation, bool bigEndian = false);
+// `jpeg` with an APP1 segment holding `payload` right after its SOI marker.
+std::string withApp1(const std::string& jpeg, const std::string& payload);
+// A progressive JPEG of `width` x `height` that holds nothing but `scans`
+// scan headers of ten bytes each, none with any coded data: small, yet a
+// decoder without a limit passes over every block of the picture per scan.
+std::string progressiveScanBomb(std::uint16_t width, std::uint16_t height, int scans);
+// A valid 1 x 1 PNG carrying `chunks` zTXt chunks before its pixels, each
+// inflating to `inflatedBytes` of text (about a thousandth of that deflated).
+std::string textChunkPng(int chunks, std::size_t inflatedBytes);
 
 }  // namespace testing_support
