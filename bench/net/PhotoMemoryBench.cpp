@@ -1,0 +1,102 @@
+// Thirty place labels whose photos are each a 63 MB answer, all asked for at
+// once, as a screen full of places does. The peak resident memory of this
+// process is the figure that matters (the answers are served from a child
+// process, so only the client's memory counts); run this benchmark on its
+// own, since the peak covers the whole process's life.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/RunLoop.h"
+#include "platform/net/HttpSession.h"
+#include "platform/net/ImageViewRemoteImage.h"
+#include "platform/ui/ImageView.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/PictureBombs.h"
+
+namespace {
+
+constexpr std::size_t kAnswerBytes = 63'000'000;
+constexpr int kPlaces = 30;
+
+// Serves every GET a real 4096 x 4096 JPEG padded to 63 MB, from a child
+// process; the child's port arrives through a pipe.
+class PhotoServer {
+ public:
+  PhotoServer() {
+    int ends[2];
+    if (::pipe(ends) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ends[0]);
+      std::string photo = testing_support::solidJpeg(4096, 4096, 0x3366CC);
+      photo.resize(kAnswerBytes, '\0');
+      testing_support::LoopbackHttpServer server;
+      server.answer({200, photo, "image/jpeg"});
+      const int port = server.port();
+      if (::write(ends[1], &port, sizeof port) != sizeof port) ::_exit(1);
+      ::pause();
+      ::_exit(0);
+    }
+    ::close(ends[1]);
+    if (::read(ends[0], &port_, sizeof port_) != sizeof port_) port_ = 0;
+    ::close(ends[0]);
+  }
+  ~PhotoServer() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  PhotoServer(const PhotoServer&) = delete;
+  PhotoServer& operator=(const PhotoServer&) = delete;
+  int port() const { return port_; }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+void BM_ThirtyPlacesWithHugePhotos(benchmark::State& state) {
+  PhotoServer server;
+  if (server.port() == 0) {
+    state.SkipWithError("the photo server did not start");
+    return;
+  }
+  auto& loop = platform::RunLoop::main();
+  loop.reset(std::make_shared<platform::SystemClock>());
+  const std::string origin = "http://127.0.0.1:" + std::to_string(server.port());
+  int round = 0;
+  for (auto _ : state) {
+    std::vector<std::shared_ptr<platform::ImageView>> labels;
+    const auto placeholder = platform::Image::filled(2, 2, platform::Color::grayColor());
+    for (int i = 0; i < kPlaces; ++i) {
+      auto label = platform::Object::make<platform::ImageView>(platform::Rect{0, 0, 60, 60});
+      const auto url = platform::Url::parse(origin + "/photo/" + std::to_string(round) + "/" + std::to_string(i));
+      platform::loadRemoteImage(*label, *url, placeholder);
+      labels.push_back(label);
+    }
+    ++round;
+    // Done once no fetch runs and the main loop has nothing left that could start one.
+    for (;;) {
+      loop.runOnce(0.05);
+      if (!platform::HttpSession::waitUntilIdle(0.0)) continue;
+      loop.drain();
+      if (platform::HttpSession::waitUntilIdle(0.0)) break;
+    }
+  }
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peakRssMiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ThirtyPlacesWithHugePhotos)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
