@@ -2,12 +2,15 @@
 // once, as a screen full of places does. The peak resident memory of this
 // process is the figure that matters (the answers are served from a child
 // process, so only the client's memory counts); run this benchmark on its
-// own, since the peak covers the whole process's life.
+// own and one argument at a time (--benchmark_filter=.../0 or .../1), since
+// the peak covers the whole process's life.
 #include <benchmark/benchmark.h>
+#include <httplib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -18,7 +21,6 @@
 #include "platform/net/HttpSession.h"
 #include "platform/net/ImageViewRemoteImage.h"
 #include "platform/ui/ImageView.h"
-#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/PictureBombs.h"
 
 namespace {
@@ -27,7 +29,9 @@ constexpr std::size_t kAnswerBytes = 63'000'000;
 constexpr int kPlaces = 30;
 
 // Serves every GET a real 4096 x 4096 JPEG padded to 63 MB, from a child
-// process; the child's port arrives through a pipe.
+// process: under /sized with its length announced, under /streamed in
+// chunks of unannounced length, so that only the bytes received can tell.
+// The child's port arrives through a pipe.
 class PhotoServer {
  public:
   PhotoServer() {
@@ -38,11 +42,22 @@ class PhotoServer {
       ::close(ends[0]);
       std::string photo = testing_support::solidJpeg(4096, 4096, 0x3366CC);
       photo.resize(kAnswerBytes, '\0');
-      testing_support::LoopbackHttpServer server;
-      server.answer({200, photo, "image/jpeg"});
-      const int port = server.port();
+      httplib::Server server;
+      server.Get("/sized/.*", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(photo, "image/jpeg");
+      });
+      server.Get("/streamed/.*", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("image/jpeg", [&](std::size_t offset, httplib::DataSink& sink) {
+          if (offset >= photo.size()) {
+            sink.done();
+            return true;
+          }
+          return sink.write(photo.data() + offset, std::min<std::size_t>(1 << 20, photo.size() - offset));
+        });
+      });
+      const int port = server.bind_to_any_port("127.0.0.1");
       if (::write(ends[1], &port, sizeof port) != sizeof port) ::_exit(1);
-      ::pause();
+      server.listen_after_bind();
       ::_exit(0);
     }
     ::close(ends[1]);
@@ -78,7 +93,8 @@ void BM_ThirtyPlacesWithHugePhotos(benchmark::State& state) {
     const auto placeholder = platform::Image::filled(2, 2, platform::Color::grayColor());
     for (int i = 0; i < kPlaces; ++i) {
       auto label = platform::Object::make<platform::ImageView>(platform::Rect{0, 0, 60, 60});
-      const auto url = platform::Url::parse(origin + "/photo/" + std::to_string(round) + "/" + std::to_string(i));
+      const auto url = platform::Url::parse(origin + (state.range(0) == 0 ? "/sized/" : "/streamed/") +
+                                            std::to_string(round) + "/" + std::to_string(i));
       platform::loadRemoteImage(*label, *url, placeholder);
       labels.push_back(label);
     }
@@ -95,7 +111,7 @@ void BM_ThirtyPlacesWithHugePhotos(benchmark::State& state) {
   ::getrusage(RUSAGE_SELF, &usage);
   state.counters["peakRssMiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_ThirtyPlacesWithHugePhotos)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThirtyPlacesWithHugePhotos)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -8,8 +8,10 @@
 #include <mutex>
 #include <new>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
+#include "platform/core/Console.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/ResponseHeaders.h"
 #include "platform/net/UrlParts.h"
@@ -52,9 +54,11 @@ void requestFinished() {
 }
 
 struct Transfer {
+  CURL* easy = nullptr;
   std::string body;
   std::size_t limit = 0;
   bool overLimit = false;
+  bool outOfMemory = false;
 };
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* userData) {
@@ -65,17 +69,43 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* us
     return 0;  // makes curl stop with a write error
   }
   try {
+    if (transfer->body.empty()) {
+      // A body whose length is announced takes its memory in one piece,
+      // not twice over while it grows.
+      curl_off_t length = -1;
+      curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      if (length > 0 && static_cast<std::size_t>(length) <= transfer->limit) {
+        transfer->body.reserve(static_cast<std::size_t>(length));
+      }
+    }
     transfer->body.append(data, bytes);
   } catch (const std::bad_alloc&) {
+    transfer->outOfMemory = true;
     return 0;  // no exception may cross curl's C frames
   }
   return bytes;
 }
 
+constexpr const char* kNoMemorySentence = "There is not enough memory for the request.";
+
+// One line on the console about a request that ran out of resources; never
+// the URL, which may carry a key. Without memory even for that, nothing.
+void sayWhy(std::string_view what, std::string_view why) noexcept {
+  try {
+    Console::line(std::string("A request failed: ") + std::string(what) + " (" + std::string(why) + ").");
+  } catch (...) {
+  }
+}
+
 // The platform's sentence for a failure; curl's own detail goes beside it.
-std::string failureSentence(CURLcode code, bool overLimit) {
-  if (overLimit) return "The resource exceeds the maximum size.";
+std::string failureSentence(CURLcode code, const Transfer& transfer) {
+  if (transfer.overLimit) return "The resource exceeds the maximum size.";
+  if (transfer.outOfMemory) return kNoMemorySentence;
   switch (code) {
+    case CURLE_FILESIZE_EXCEEDED:
+      return "The resource exceeds the maximum size.";
+    case CURLE_OUT_OF_MEMORY:
+      return kNoMemorySentence;
     case CURLE_COULDNT_CONNECT:
       return "Could not connect to the server.";
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -138,24 +168,84 @@ void HttpSession::get(const Url& url, Completion completion) {
 }
 
 void HttpSession::get(const Url& url, Headers headers, Completion completion) {
+  std::deque<Request> unstarted;
+  std::string why;
   requestStarted();
-  std::lock_guard lock(mutex_);
-  pending_.push_back({url, std::move(headers), std::move(completion)});
-  if (workerRunning_) return;
-  // A worker that ran out of requests has stopped, or is about to.
-  if (worker_.joinable()) worker_.join();
-  workerRunning_ = true;
-  requestStarted();  // the thread counts until its very last step
-  worker_ = std::thread(&HttpSession::runRequests, this, shared_from_this());
+  {
+    std::lock_guard lock(mutex_);
+    try {
+      pending_.push_back({url, std::move(headers), std::make_shared<Completion>(std::move(completion))});
+    } catch (...) {
+      requestFinished();
+      throw;
+    }
+    if (workerRunning_) return;
+    // A worker that ran out of requests has stopped, or is about to.
+    if (worker_.joinable()) worker_.join();
+    requestStarted();  // the thread counts until its very last step
+    try {
+      std::function<void()> body = [this, self = shared_from_this()]() mutable { runRequests(std::move(self)); };
+      worker_ =
+          configuration_.threadStarter ? configuration_.threadStarter(std::move(body)) : std::thread(std::move(body));
+      workerRunning_ = true;
+      return;
+    } catch (const std::system_error& error) {
+      why = error.what();
+    } catch (const std::bad_alloc&) {
+      why = "out of memory";
+    }
+    requestFinished();
+    // Nothing runs what waits here: it all fails.
+    unstarted.swap(pending_);
+  }
+  sayWhy("its thread could not be started", why);
+  failUnstarted(std::move(unstarted), why);
 }
 
-void HttpSession::complete(Request request, std::optional<std::string> body, std::optional<HttpResponse> response,
-                           std::optional<Error> error) {
-  Completion completion = std::move(request.completion);
-  completion(std::move(body), std::move(response), std::move(error));
+void HttpSession::failUnstarted(std::deque<Request> requests, const std::string& why) {
+  // Each fails on the main loop, as it would have from its own thread; the
+  // count of requests in flight ends with the task, run or dropped unrun.
+  struct Failure {
+    Request request;
+    Error error;
+    Failure(Request r, Error e) : request(std::move(r)), error(std::move(e)) {}
+    ~Failure() {
+      request.completion = nullptr;
+      requestFinished();
+    }
+    Failure(const Failure&) = delete;
+    Failure& operator=(const Failure&) = delete;
+  };
+  for (auto& request : requests) {
+    Error error{kHttpErrorDomain,
+                CURLE_FAILED_INIT,
+                {{Error::kDescriptionKey, "There are not enough resources to run the request."},
+                 {"detail", why},
+                 {"url", request.url.text()}}};
+    auto failure = std::make_shared<Failure>(std::move(request), std::move(error));
+    RunLoop::main().post([failure] {
+      if (failure->request.completion) (*failure->request.completion)(std::nullopt, std::nullopt, failure->error);
+    });
+  }
+}
+
+void HttpSession::complete(Request request, Outcome outcome) {
+  std::shared_ptr<Completion> held = std::move(request.completion);
+  try {
+    (*held)(std::move(outcome.body), std::move(outcome.response), std::move(outcome.error));
+  } catch (const std::bad_alloc&) {
+    sayWhy("its completion ran out of memory", "dropped");
+  } catch (const std::system_error& error) {
+    sayWhy("its completion ran out of resources", error.what());
+  }
   // What the completion holds (a screen, say) must not die on this thread:
-  // its last reference goes to the main loop, where views live.
-  RunLoop::main().post([held = std::move(completion)] {});
+  // its last reference goes to the main loop, where views live. Without
+  // memory for that task it is kept for good, which takes far less.
+  try {
+    RunLoop::main().post([held] {});
+  } catch (const std::bad_alloc&) {
+    static_cast<void>(new (std::nothrow) std::shared_ptr<Completion>(std::move(held)));
+  }
   requestFinished();
 }
 
@@ -193,102 +283,114 @@ void HttpSession::runRequests(std::shared_ptr<HttpSession> self) {
       request.emplace(std::move(pending_.front()));
       pending_.pop_front();
     }
-
-    std::unique_ptr<CURL, EasyFree> easy;
-    Transfer transfer;
-    transfer.limit = configuration_.maximumBodyBytes;
-    char detail[CURL_ERROR_SIZE] = {};
-    CURLcode code = CURLE_FAILED_INIT;
-    std::optional<std::string> refusal;
-    std::string currentUrl = request->url.text();
-    long statusCode = 0;
-    struct SlistFree {
-      void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-    };
-    curl_slist* fields = nullptr;
-    for (const auto& [name, value] : request->headers) {
-      if (curl_slist* grown = curl_slist_append(fields, (name + ": " + value).c_str())) fields = grown;
+    Outcome outcome;
+    try {
+      outcome = perform(*request);
+    } catch (const std::bad_alloc&) {
+      sayWhy("it ran out of memory", "out of memory");
+      // An error without texts needs no memory.
+      outcome = Outcome{std::nullopt, std::nullopt, Error{kHttpErrorDomain, CURLE_OUT_OF_MEMORY, {}}};
     }
-    const std::unique_ptr<curl_slist, SlistFree> headers(fields);
-    // Redirects are followed here, one hop at a time, so that each hop is
-    // checked before anything is sent to it.
-    for (int hop = 0;; ++hop) {
-      easy.reset(curl_easy_init());
-      transfer.body.clear();
-      detail[0] = '\0';
-      if (!easy) {
-        code = CURLE_FAILED_INIT;
-        break;
-      }
-      CURL* e = easy.get();
-      curl_easy_setopt(e, CURLOPT_URL, currentUrl.c_str());
-      curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-      curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-      // A request to this machine never goes through a proxy (http_proxy and
-      // the like): it would carry the URL, key included, to the proxy's host.
-      const auto parts = UrlParts::of(currentUrl);
-      if (parts && isLoopbackHost(parts->host)) curl_easy_setopt(e, CURLOPT_PROXY, "");
-      curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-      curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-      if (!configuration_.certificateAuthoritiesFile.empty()) {
-        curl_easy_setopt(e, CURLOPT_CAINFO, configuration_.certificateAuthoritiesFile.c_str());
-      }
-      curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-      curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, seconds(configuration_.timeoutIntervalForRequest));
-      curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-      curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, seconds(configuration_.timeoutIntervalForRequest));
-      curl_easy_setopt(e, CURLOPT_TIMEOUT, seconds(configuration_.timeoutIntervalForResource));
-      curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &appendBody);
-      curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
-      curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
-      if (headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
-      if (!configuration_.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, configuration_.userAgent.c_str());
-      code = curl_easy_perform(e);
-      if (code != CURLE_OK) break;
-      curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &statusCode);
-      char* location = nullptr;
-      curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location);
-      if (statusCode < 300 || statusCode > 399 || location == nullptr) break;
-      if (hop + 1 > kMaximumRedirects) {
-        code = CURLE_TOO_MANY_REDIRECTS;
-        break;
-      }
-      refusal = redirectRefusal(currentUrl, location);
-      if (refusal) {
-        code = CURLE_UNSUPPORTED_PROTOCOL;
-        break;
-      }
-      currentUrl = location;
-    }
-
-    if (code != CURLE_OK) {
-      Error error{kHttpErrorDomain,
-                  static_cast<int>(code),
-                  {{Error::kDescriptionKey, refusal ? *refusal : failureSentence(code, transfer.overLimit)},
-                   {"detail", detail[0] != '\0' ? std::string(detail) : std::string(curl_easy_strerror(code))},
-                   {"url", request->url.text()}}};
-      easy.reset();
-      complete(std::move(*request), std::nullopt, std::nullopt, std::move(error));
-      request.reset();
-      continue;
-    }
-
-    HttpResponse response;
-    readResponseHeaders(easy.get(), response);
-    response.statusCode = statusCode;
-    response.url = currentUrl;
-    char* contentType = nullptr;
-    curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
-    if (contentType != nullptr) response.contentType = contentType;
-    easy.reset();
-    complete(std::move(*request), std::move(transfer.body), std::move(response), std::nullopt);
+    complete(std::move(*request), std::move(outcome));
     request.reset();
   }
   // Dropping the last reference here ends the session on this thread.
   self.reset();
   requestFinished();
+}
+
+HttpSession::Outcome HttpSession::perform(const Request& request) const {
+  std::unique_ptr<CURL, EasyFree> easy;
+  Transfer transfer;
+  transfer.limit = configuration_.maximumBodyBytes;
+  char detail[CURL_ERROR_SIZE] = {};
+  CURLcode code = CURLE_FAILED_INIT;
+  std::optional<std::string> refusal;
+  std::string currentUrl = request.url.text();
+  long statusCode = 0;
+  struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  };
+  curl_slist* fields = nullptr;
+  for (const auto& [name, value] : request.headers) {
+    if (curl_slist* grown = curl_slist_append(fields, (name + ": " + value).c_str())) fields = grown;
+  }
+  const std::unique_ptr<curl_slist, SlistFree> headers(fields);
+  // Redirects are followed here, one hop at a time, so that each hop is
+  // checked before anything is sent to it.
+  for (int hop = 0;; ++hop) {
+    easy.reset(curl_easy_init());
+    transfer.body.clear();
+    transfer.easy = easy.get();
+    detail[0] = '\0';
+    if (!easy) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+    CURL* e = easy.get();
+    curl_easy_setopt(e, CURLOPT_URL, currentUrl.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    // A request to this machine never goes through a proxy (http_proxy and
+    // the like): it would carry the URL, key included, to the proxy's host.
+    const auto parts = UrlParts::of(currentUrl);
+    if (parts && isLoopbackHost(parts->host)) curl_easy_setopt(e, CURLOPT_PROXY, "");
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!configuration_.certificateAuthoritiesFile.empty()) {
+      curl_easy_setopt(e, CURLOPT_CAINFO, configuration_.certificateAuthoritiesFile.c_str());
+    }
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, seconds(configuration_.timeoutIntervalForRequest));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, seconds(configuration_.timeoutIntervalForRequest));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT, seconds(configuration_.timeoutIntervalForResource));
+    // A body announced as larger than the limit fails before it is sent.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.limit));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &appendBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
+    if (headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+    if (!configuration_.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, configuration_.userAgent.c_str());
+    code = curl_easy_perform(e);
+    if (code != CURLE_OK) break;
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &statusCode);
+    char* location = nullptr;
+    curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location);
+    if (statusCode < 300 || statusCode > 399 || location == nullptr) break;
+    if (hop + 1 > kMaximumRedirects) {
+      code = CURLE_TOO_MANY_REDIRECTS;
+      break;
+    }
+    refusal = redirectRefusal(currentUrl, location);
+    if (refusal) {
+      code = CURLE_UNSUPPORTED_PROTOCOL;
+      break;
+    }
+    currentUrl = location;
+  }
+
+  if (code != CURLE_OK) {
+    if (transfer.outOfMemory || code == CURLE_OUT_OF_MEMORY)
+      sayWhy("its answer did not fit in memory", "out of memory");
+    return {std::nullopt, std::nullopt,
+            Error{kHttpErrorDomain,
+                  static_cast<int>(code),
+                  {{Error::kDescriptionKey, refusal ? *refusal : failureSentence(code, transfer)},
+                   {"detail", detail[0] != '\0' ? std::string(detail) : std::string(curl_easy_strerror(code))},
+                   {"url", request.url.text()}}}};
+  }
+
+  HttpResponse response;
+  readResponseHeaders(easy.get(), response);
+  response.statusCode = statusCode;
+  response.url = currentUrl;
+  char* contentType = nullptr;
+  curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
+  if (contentType != nullptr) response.contentType = contentType;
+  return {std::move(transfer.body), std::move(response), std::nullopt};
 }
 
 }  // namespace platform

@@ -1,12 +1,15 @@
 #include <stdlib.h>
 
+#include <atomic>
 #include <future>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Console.h"
 #include "platform/net/HttpSession.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Mailbox.h"
@@ -286,6 +289,68 @@ TEST(HttpSession, RequestsOfOneSessionRunInOrderOnOneThread) {
     thread = outcome->thread;
   }
   EXPECT_EQ(bodies, (std::vector<std::string>{"/1", "/2", "/3"}));
+}
+
+// A thread that cannot be had fails its requests, and only those: each
+// completion gets an error on the main loop, the console says why once, the
+// session takes requests again, and nothing was sent.
+TEST_F(HttpSessionOnTheMainLoop, ARequestWhoseThreadCannotStartFailsAsThatRequest) {
+  LoopbackHttpServer server;
+  server.answer({200, "answered", "text/plain"});
+  platform::ConsoleCapture console;
+  std::atomic<int> refusals{1};
+  platform::HttpSessionConfiguration configuration;
+  configuration.threadStarter = [&refusals](std::function<void()> body) {
+    if (refusals.fetch_sub(1) > 0) {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    return std::thread(std::move(body));
+  };
+  auto session = platform::HttpSession::make(configuration);
+  testing_support::Mailbox<Outcome> mailbox;
+  auto record = [&mailbox](auto body, auto response, auto error) {
+    mailbox.put({std::move(body), std::move(response), std::move(error), std::this_thread::get_id()});
+  };
+  const std::string url = server.origin() + "/first?key=SECRET";
+  session->get(*platform::Url::parse(url), record);
+  EXPECT_EQ(mailbox.size(), 0u);  // never from inside the call
+  EXPECT_FALSE(platform::HttpSession::waitUntilIdle(0.0));
+  loop().drain();
+  const auto failed = mailbox.take(0.0);
+  ASSERT_TRUE(failed && failed->error);
+  EXPECT_FALSE(failed->response);
+  EXPECT_EQ(failed->thread, std::this_thread::get_id());
+  EXPECT_EQ(failed->error->domain, platform::kHttpErrorDomain);
+  EXPECT_EQ(failed->error->description(), "There are not enough resources to run the request.");
+  EXPECT_EQ(failed->error->userInfo.at("url"), url);
+  EXPECT_TRUE(platform::HttpSession::waitUntilIdle(0.0));
+  ASSERT_EQ(console.lines().size(), 1u);
+  EXPECT_NE(console.lines()[0].find("could not be started"), std::string::npos);
+  EXPECT_EQ(console.lines()[0].find("SECRET"), std::string::npos);
+  EXPECT_TRUE(server.targets().empty());
+
+  session->get(*platform::Url::parse(server.origin() + "/second"), record);
+  const auto answered = mailbox.take();
+  ASSERT_TRUE(answered && answered->response);
+  EXPECT_EQ(answered->body, "answered");
+  EXPECT_EQ(server.targets(), std::vector<std::string>{"/second"});
+}
+
+// A failure whose task the main loop drops unrun still ends the request.
+TEST_F(HttpSessionOnTheMainLoop, AnUnstartedRequestDroppedUnrunStillEnds) {
+  platform::ConsoleCapture console;
+  platform::HttpSessionConfiguration configuration;
+  configuration.threadStarter = [](std::function<void()>) -> std::thread {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  };
+  bool completed = false;
+  platform::HttpSession::make(configuration)->get(*platform::Url::parse("http://127.0.0.1:1/x"), [&completed](auto...) {
+    completed = true;
+  });
+  EXPECT_FALSE(platform::HttpSession::waitUntilIdle(0.0));
+  loop().reset(clock);
+  EXPECT_TRUE(platform::HttpSession::waitUntilIdle(0.0));
+  EXPECT_FALSE(completed);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Console.h"
@@ -298,6 +301,32 @@ TEST_F(RemoteImageTest, PhotoBodiesLargerThanAPhotoLeaveThePlaceholder) {
   settle();
   EXPECT_EQ(view->image(), placeholder);
   EXPECT_TRUE(console.lines().empty());
+}
+
+// A fetch whose thread cannot be had is a failed picture; its turn goes to
+// the next fetch.
+TEST_F(RemoteImageTest, AFetchWithoutAThreadFailsAndPassesItsTurnOn) {
+  LoopbackHttpServer server;
+  server.answer({200, pngOf(kRed), "image/png"});
+  platform::RemoteImageLoader::Configuration configuration;
+  configuration.concurrentFetches = 1;
+  auto refusals = std::make_shared<std::atomic<int>>(1);
+  configuration.http.threadStarter = [refusals](std::function<void()> body) {
+    if (refusals->fetch_sub(1) > 0) {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    return std::thread(std::move(body));
+  };
+  platform::RemoteImageLoader loader(configuration);
+  std::vector<std::string> arrived;
+  for (const char* path : {"/unlucky", "/lucky"}) {
+    loader.load(url(server.origin() + path), [&arrived, path](const ImageRef&) { arrived.push_back(path); });
+  }
+  ASSERT_TRUE(runMainLoopUntil([&] { return !arrived.empty(); }));
+  settle();
+  EXPECT_EQ(arrived, std::vector<std::string>{"/lucky"});
+  EXPECT_EQ(server.targets(), std::vector<std::string>{"/lucky"});
+  EXPECT_EQ(console.lines().size(), 1u);
 }
 
 }  // namespace
