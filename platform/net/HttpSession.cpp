@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -136,6 +137,14 @@ long seconds(double value) {
   return value < 1.0 ? 1L : static_cast<long>(value);
 }
 
+// Milliseconds, at least one, at most thirty days (beyond that a time-out is
+// as good as none, and the count stays within a long).
+long milliseconds(double seconds) {
+  constexpr double kMost = 30.0 * 24.0 * 3600.0 * 1000.0;
+  const double value = seconds * 1000.0;
+  return !(value >= 1.0) ? 1L : value >= kMost ? static_cast<long>(kMost) : static_cast<long>(value);
+}
+
 struct EasyFree {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -253,17 +262,22 @@ namespace {
 
 // Whether a redirect from `from` may be followed to `to`; the refusal's
 // sentence otherwise. Once on https a request never goes back into the clear,
-// and plain http (which only ever starts on this machine) never leads to
-// another host: the URL may carry the key.
+// and plain http (which only ever starts on this machine) never leaves its
+// origin: the URL may carry the key, and a peer must not make the program
+// knock at any other port of the machine.
 std::optional<std::string> redirectRefusal(const std::string& from, const std::string& to) {
   const auto source = UrlParts::of(from);
   const auto target = UrlParts::of(to);
-  if (!source || !target || (target->scheme != "http" && target->scheme != "https")) {
+  if (target && target->scheme != "http" && target->scheme != "https") {
     return "A redirect led to a URL that is neither http nor https.";
+  }
+  if (!source || !target || !Url::parse(to)) {
+    return "A redirect led to a malformed URL (characters a URL may not hold, such as spaces or control "
+           "characters, or no host).";
   }
   if (target->scheme == "https") return std::nullopt;
   if (source->scheme == "https") return "A redirect from https to plain http was refused.";
-  if (target->host != source->host) return "A redirect over plain http to another host was refused.";
+  if (!target->sameOrigin(*source)) return "A redirect over plain http to another host or port was refused.";
   return std::nullopt;
 }
 
@@ -317,8 +331,18 @@ HttpSession::Outcome HttpSession::perform(const Request& request) const {
   }
   const std::unique_ptr<curl_slist, SlistFree> headers(fields);
   // Redirects are followed here, one hop at a time, so that each hop is
-  // checked before anything is sent to it.
+  // checked before anything is sent to it. The whole request has one
+  // deadline; each hop gets the time that is left.
+  using Steady = std::chrono::steady_clock;
+  const Steady::time_point start = Steady::now();
+  auto secondsLeft = [&] {
+    return configuration_.timeoutIntervalForResource - std::chrono::duration<double>(Steady::now() - start).count();
+  };
   for (int hop = 0;; ++hop) {
+    if (hop > 0 && secondsLeft() <= 0.0) {
+      code = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
     easy.reset(curl_easy_init());
     transfer.body.clear();
     transfer.easy = easy.get();
@@ -343,10 +367,12 @@ HttpSession::Outcome HttpSession::perform(const Request& request) const {
       curl_easy_setopt(e, CURLOPT_CAINFO, configuration_.certificateAuthoritiesFile.c_str());
     }
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, seconds(configuration_.timeoutIntervalForRequest));
+    const double left = secondsLeft();
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     milliseconds(std::min(std::max(configuration_.timeoutIntervalForRequest, 1.0), left)));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, seconds(configuration_.timeoutIntervalForRequest));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT, seconds(configuration_.timeoutIntervalForResource));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, milliseconds(left));
     // A body announced as larger than the limit fails before it is sent.
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.limit));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &appendBody);

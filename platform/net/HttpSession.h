@@ -27,8 +27,9 @@ inline constexpr const char* kHttpErrorDomain = "HTTP";
 // loop, so that nothing it holds is destroyed off the main thread. HTTPS peers
 // are checked against the system's certificate authorities and the host name;
 // redirects are followed within http and https, never from https to http and
-// never over plain http to another host. Requests to this machine never go
-// through a proxy.
+// never over plain http to another origin (scheme, host and port), and the
+// resource time-out is one deadline for the whole chain. Requests to this
+// machine never go through a proxy.
 //
 // A session keeps itself alive while it has requests to run, so a caller may
 // start a request and drop the session at once.

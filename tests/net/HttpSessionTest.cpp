@@ -1,6 +1,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <optional>
 #include <string>
@@ -139,33 +140,74 @@ TEST(HttpSession, RedirectsFromHttpsMayNotLeadToHttp) {
   EXPECT_EQ(plain.targets(), std::vector<std::string>{"/to-secure"});
 }
 
-// From this machine's http origin a redirect may stay on the host, or go to
-// https; over plain http to another host (the URL carries the key) it stops.
-TEST(HttpSession, RedirectsOverPlainHttpStayOnTheHost) {
+// From this machine's http origin a redirect may stay on the origin, or go
+// to https; over plain http to another host or another port of the same
+// host (the URL carries the key, and no peer may make the program knock at
+// any local port) it stops, and so does a Location that is no URL.
+TEST(HttpSession, RedirectsOverPlainHttpStayOnTheOrigin) {
   LoopbackHttpServer elsewhere;
   elsewhere.answer({200, "elsewhere"});
   LoopbackHttpServer origin;
-  const std::string otherHost = "http://localhost:" + std::to_string(elsewhere.port());
+  const std::string port = std::to_string(elsewhere.port());
   origin.answerWith([&](const std::string& target) {
-    if (target.starts_with("/away")) return LoopbackHttpServer::Reply{302, "", "text/plain", otherHost + "/landed"};
-    if (target.starts_with("/loop")) return LoopbackHttpServer::Reply{302, "", "text/plain", origin.origin() + target};
-    if (target.starts_with("/near")) return LoopbackHttpServer::Reply{302, "", "text/plain", "/landed"};
+    auto to = [](std::string location) {
+      return LoopbackHttpServer::Reply{302, "", "text/plain", std::move(location)};
+    };
+    if (target.starts_with("/away")) return to("http://localhost:" + port + "/landed");
+    if (target.starts_with("/port")) return to("http://127.0.0.1:" + port + "/landed");
+    if (target.starts_with("/loop")) return to(origin.origin() + target);
+    if (target.starts_with("/near")) return to("/landed");
+    if (target.starts_with("/ftp")) return to("ftp://127.0.0.1/landed");
+    if (target.starts_with("/control")) return to(origin.origin() + "/a\x01b");
+    if (target.starts_with("/space")) return to(origin.origin() + "/a b");
+    if (target.starts_with("/nohost")) return to("http://:80/landed");
     return LoopbackHttpServer::Reply{200, "origin " + target};
   });
 
-  const auto away = fetch(origin.origin() + "/away?key=k");
-  ASSERT_TRUE(away && away->error);
-  EXPECT_EQ(away->error->description(), "A redirect over plain http to another host was refused.");
+  const std::string otherOrigin = "A redirect over plain http to another host or port was refused.";
+  const std::string malformed =
+      "A redirect led to a malformed URL (characters a URL may not hold, such as spaces or control characters, or no "
+      "host).";
+  const std::pair<const char*, std::string> refused[] = {
+      {"/away?key=k", otherOrigin},
+      {"/port?key=k", otherOrigin},
+      {"/ftp", "A redirect led to a URL that is neither http nor https."},
+      {"/control", malformed},
+      {"/space", malformed},
+      {"/nohost", malformed},
+      {"/loop", "Too many HTTP redirects."},
+  };
+  for (const auto& [path, sentence] : refused) {
+    const auto outcome = fetch(origin.origin() + path);
+    ASSERT_TRUE(outcome && outcome->error) << path;
+    EXPECT_EQ(outcome->error->description(), sentence) << path;
+  }
   EXPECT_TRUE(elsewhere.targets().empty());
 
   const auto near = fetch(origin.origin() + "/near?key=k");
   ASSERT_TRUE(near && near->response);
   EXPECT_EQ(near->body, "origin /landed");
   EXPECT_EQ(near->response->url, origin.origin() + "/landed");
+}
 
-  const auto loop = fetch(origin.origin() + "/loop");
-  ASSERT_TRUE(loop && loop->error);
-  EXPECT_EQ(loop->error->description(), "Too many HTTP redirects.");
+// The resource time-out covers the whole chain of redirects, not each hop:
+// a peer that answers every hop slowly, but each within the time-out, is
+// cut off once the request's own time is up.
+TEST(HttpSession, RedirectsShareTheRequestsDeadline) {
+  LoopbackHttpServer server;
+  std::promise<void> never;
+  std::shared_future<void> pace = never.get_future().share();
+  server.answerWith([pace](const std::string& target) {
+    pace.wait_for(std::chrono::milliseconds(150));  // the peer's own pace
+    const int hop = std::stoi(target.substr(1));
+    return LoopbackHttpServer::Reply{302, "", "text/plain", "/" + std::to_string(hop + 1)};
+  });
+  platform::HttpSessionConfiguration configuration;
+  configuration.timeoutIntervalForResource = 0.5;
+  const auto outcome = fetch(server.origin() + "/0", configuration);
+  ASSERT_TRUE(outcome && outcome->error);
+  EXPECT_EQ(outcome->error->description(), "The request timed out.");
+  EXPECT_LE(server.targets().size(), 5u);
 }
 
 // A proxy in the environment never sees a request to this machine; it does

@@ -1,3 +1,5 @@
+// How bounded the network layer's costs are.
+//
 // Thirty place labels whose photos are each a 63 MB answer, all asked for at
 // once, as a screen full of places does. The peak resident memory of this
 // process is the figure that matters (the answers are served from a child
@@ -11,9 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -21,6 +26,7 @@
 #include "platform/net/HttpSession.h"
 #include "platform/net/ImageViewRemoteImage.h"
 #include "platform/ui/ImageView.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/PictureBombs.h"
 
 namespace {
@@ -112,6 +118,29 @@ void BM_ThirtyPlacesWithHugePhotos(benchmark::State& state) {
   state.counters["peakRssMiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_ThirtyPlacesWithHugePhotos)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A chain of ten redirects, each answered after 0.8 s, against a resource
+// time-out of 1 s: the wall time is how long one load slot stays taken.
+void BM_SlowRedirectChainAgainstItsDeadline(benchmark::State& state) {
+  testing_support::LoopbackHttpServer server;
+  server.answerWith([](const std::string& target) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const int hop = std::stoi(target.substr(1));
+    if (hop >= 10) return testing_support::LoopbackHttpServer::Reply{200, "landed", "text/plain"};
+    return testing_support::LoopbackHttpServer::Reply{302, "", "text/plain", "/" + std::to_string(hop + 1)};
+  });
+  platform::HttpSessionConfiguration configuration;
+  configuration.timeoutIntervalForResource = 1.0;
+  for (auto _ : state) {
+    std::promise<bool> ended;
+    platform::HttpSession::make(configuration)
+        ->get(*platform::Url::parse(server.origin() + "/0"),
+              [&ended](auto, auto, auto error) { ended.set_value(error.has_value()); });
+    state.counters["failed"] = ended.get_future().get() ? 1.0 : 0.0;
+    platform::HttpSession::waitUntilIdle(10.0);
+  }
+}
+BENCHMARK(BM_SlowRedirectChainAgainstItsDeadline)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
