@@ -8,6 +8,7 @@
 // the peak covers the whole process's life.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +47,14 @@ class PhotoServer {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(ends[0]);
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // a client that aborts takes its server along
+      // A soft address-space limit (prlimit --as=SOFT:unlimited) is meant
+      // for the client; the server lifts it for itself.
+      rlimit space{};
+      if (::getrlimit(RLIMIT_AS, &space) == 0) {
+        space.rlim_cur = space.rlim_max;
+        ::setrlimit(RLIMIT_AS, &space);
+      }
       std::string photo = testing_support::solidJpeg(4096, 4096, 0x3366CC);
       photo.resize(kAnswerBytes, '\0');
       httplib::Server server;
