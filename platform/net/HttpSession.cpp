@@ -6,6 +6,8 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <string_view>
@@ -178,7 +180,8 @@ void HttpSession::get(const Url& url, Completion completion) {
 
 void HttpSession::get(const Url& url, Headers headers, Completion completion) {
   std::deque<Request> unstarted;
-  std::string why;
+  // Copied without taking memory: there may be none left.
+  char why[128] = "out of memory";
   requestStarted();
   {
     std::lock_guard lock(mutex_);
@@ -199,9 +202,8 @@ void HttpSession::get(const Url& url, Headers headers, Completion completion) {
       workerRunning_ = true;
       return;
     } catch (const std::system_error& error) {
-      why = error.what();
+      std::strncpy(why, error.what(), sizeof why - 1);
     } catch (const std::bad_alloc&) {
-      why = "out of memory";
     }
     requestFinished();
     // Nothing runs what waits here: it all fails.
@@ -211,7 +213,7 @@ void HttpSession::get(const Url& url, Headers headers, Completion completion) {
   failUnstarted(std::move(unstarted), why);
 }
 
-void HttpSession::failUnstarted(std::deque<Request> requests, const std::string& why) {
+void HttpSession::failUnstarted(std::deque<Request> requests, std::string_view why) {
   // Each fails on the main loop, as it would have from its own thread; the
   // count of requests in flight ends with the task, run or dropped unrun.
   struct Failure {
@@ -225,16 +227,23 @@ void HttpSession::failUnstarted(std::deque<Request> requests, const std::string&
     Failure(const Failure&) = delete;
     Failure& operator=(const Failure&) = delete;
   };
-  for (auto& request : requests) {
-    Error error{kHttpErrorDomain,
-                CURLE_FAILED_INIT,
-                {{Error::kDescriptionKey, "There are not enough resources to run the request."},
-                 {"detail", why},
-                 {"url", request.url.text()}}};
-    auto failure = std::make_shared<Failure>(std::move(request), std::move(error));
-    RunLoop::main().post([failure] {
-      if (failure->request.completion) (*failure->request.completion)(std::nullopt, std::nullopt, failure->error);
-    });
+  std::size_t uncounted = requests.size();  // not yet held by a failure that ends its count
+  try {
+    for (auto& request : requests) {
+      Error error{kHttpErrorDomain,
+                  CURLE_FAILED_INIT,
+                  {{Error::kDescriptionKey, "There are not enough resources to run the request."},
+                   {"detail", std::string(why)},
+                   {"url", request.url.text()}}};
+      auto failure = std::make_shared<Failure>(std::move(request), std::move(error));
+      --uncounted;
+      RunLoop::main().post([failure] {
+        if (failure->request.completion) (*failure->request.completion)(std::nullopt, std::nullopt, failure->error);
+      });
+    }
+  } catch (...) {
+    for (; uncounted > 0; --uncounted) requestFinished();
+    throw;
   }
 }
 
@@ -282,6 +291,7 @@ std::optional<std::string> redirectRefusal(const std::string& from, const std::s
 }
 
 constexpr int kMaximumRedirects = 16;
+constexpr std::size_t kLargestCurlSize = static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max());
 
 }  // namespace
 
@@ -374,7 +384,8 @@ HttpSession::Outcome HttpSession::perform(const Request& request) const {
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, seconds(configuration_.timeoutIntervalForRequest));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, milliseconds(left));
     // A body announced as larger than the limit fails before it is sent.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.limit));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::size_t>(transfer.limit, kLargestCurlSize)));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &appendBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -87,7 +88,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void runRequests(std::shared_ptr<HttpSession> self);
   Outcome perform(const Request& request) const;
   static void complete(Request request, Outcome outcome);
-  static void failUnstarted(std::deque<Request> requests, const std::string& why);
+  static void failUnstarted(std::deque<Request> requests, std::string_view why);
 
   HttpSessionConfiguration configuration_;
   std::mutex mutex_;

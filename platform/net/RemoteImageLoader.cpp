@@ -188,8 +188,8 @@ RemoteImageLoader::RequestId RemoteImageLoader::load(const Url& url, Completion 
     return id;
   }
 
-  auto [running, isNew] = state_->fetching.try_emplace(key);
-  running->second.push_back(id);
+  auto [sharing, isNew] = state_->fetching.try_emplace(key);
+  sharing->second.push_back(id);
   if (!isNew) return id;
   state_->queued.push_back({url, key, options});
   state_->startQueued();
