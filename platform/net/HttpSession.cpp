@@ -214,20 +214,11 @@ void HttpSession::get(const Url& url, Headers headers, Completion completion) {
 }
 
 void HttpSession::failUnstarted(std::deque<Request> requests, std::string_view why) {
-  // Each fails on the main loop, as it would have from its own thread; the
-  // count of requests in flight ends with the task, run or dropped unrun.
-  struct Failure {
-    Request request;
-    Error error;
-    Failure(Request r, Error e) : request(std::move(r)), error(std::move(e)) {}
-    ~Failure() {
-      request.completion = nullptr;
-      requestFinished();
-    }
-    Failure(const Failure&) = delete;
-    Failure& operator=(const Failure&) = delete;
-  };
-  std::size_t uncounted = requests.size();  // not yet held by a failure that ends its count
+  // Each fails on the main loop, as an answer handed there would arrive, and
+  // counts as ended once it is on its way, as an answer does once its
+  // completion has handed it over: whoever waits for idle (main thread
+  // included) then runs the main loop to see it.
+  std::size_t unfinished = requests.size();
   try {
     for (auto& request : requests) {
       Error error{kHttpErrorDomain,
@@ -235,14 +226,13 @@ void HttpSession::failUnstarted(std::deque<Request> requests, std::string_view w
                   {{Error::kDescriptionKey, "There are not enough resources to run the request."},
                    {"detail", std::string(why)},
                    {"url", request.url.text()}}};
-      auto failure = std::make_shared<Failure>(std::move(request), std::move(error));
-      --uncounted;
-      RunLoop::main().post([failure] {
-        if (failure->request.completion) (*failure->request.completion)(std::nullopt, std::nullopt, failure->error);
-      });
+      auto failure = std::make_shared<std::pair<Request, Error>>(std::move(request), std::move(error));
+      RunLoop::main().post([failure] { (*failure->first.completion)(std::nullopt, std::nullopt, failure->second); });
+      --unfinished;
+      requestFinished();
     }
   } catch (...) {
-    for (; uncounted > 0; --uncounted) requestFinished();
+    for (; unfinished > 0; --unfinished) requestFinished();
     throw;
   }
 }

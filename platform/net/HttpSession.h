@@ -65,7 +65,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   // Waits until no request of any session is queued, running or completing
   // and every session thread has dropped its session; false when
   // `timeoutSeconds` passed first. For hosts that shut down and
-  // for tests of requests that end without a visible trace.
+  // for tests of requests that end without a visible trace. A request that
+  // failed for want of its thread has ended once its failure is posted to
+  // the main loop, as an answer has once its completion has run.
   static bool waitUntilIdle(double timeoutSeconds);
 
  private:

@@ -356,7 +356,9 @@ TEST_F(HttpSessionOnTheMainLoop, ARequestWhoseThreadCannotStartFailsAsThatReques
   const std::string url = server.origin() + "/first?key=SECRET";
   session->get(*platform::Url::parse(url), record);
   EXPECT_EQ(mailbox.size(), 0u);  // never from inside the call
-  EXPECT_FALSE(platform::HttpSession::waitUntilIdle(0.0));
+  // Ended, as far as waiting for the network goes: the main thread may wait
+  // for idle before it runs the loop.
+  EXPECT_TRUE(platform::HttpSession::waitUntilIdle(0.0));
   loop().drain();
   const auto failed = mailbox.take(0.0);
   ASSERT_TRUE(failed && failed->error);
@@ -376,23 +378,6 @@ TEST_F(HttpSessionOnTheMainLoop, ARequestWhoseThreadCannotStartFailsAsThatReques
   ASSERT_TRUE(answered && answered->response);
   EXPECT_EQ(answered->body, "answered");
   EXPECT_EQ(server.targets(), std::vector<std::string>{"/second"});
-}
-
-// A failure whose task the main loop drops unrun still ends the request.
-TEST_F(HttpSessionOnTheMainLoop, AnUnstartedRequestDroppedUnrunStillEnds) {
-  platform::ConsoleCapture console;
-  platform::HttpSessionConfiguration configuration;
-  configuration.threadStarter = [](std::function<void()>) -> std::thread {
-    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-  };
-  bool completed = false;
-  platform::HttpSession::make(configuration)->get(*platform::Url::parse("http://127.0.0.1:1/x"), [&completed](auto...) {
-    completed = true;
-  });
-  EXPECT_FALSE(platform::HttpSession::waitUntilIdle(0.0));
-  loop().reset(clock);
-  EXPECT_TRUE(platform::HttpSession::waitUntilIdle(0.0));
-  EXPECT_FALSE(completed);
 }
 
 }  // namespace
