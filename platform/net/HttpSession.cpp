@@ -56,6 +56,13 @@ void requestFinished() {
   if (--state.count == 0) state.idle.notify_all();
 }
 
+// A body of unannounced length that grows past this takes room for the
+// limit at once: growing by doubling copies it again and again, and the
+// allocator keeps every abandoned copy's pages in the thread's arena (four
+// photos streaming 16 MiB each held 250 MiB that way, against 100 MiB now).
+// Room not written to costs address space only.
+constexpr std::size_t kLargeBodyBytes = 1024u * 1024u;
+
 struct Transfer {
   CURL* easy = nullptr;
   std::string body;
@@ -80,6 +87,10 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* us
       if (length > 0 && static_cast<std::size_t>(length) <= transfer->limit) {
         transfer->body.reserve(static_cast<std::size_t>(length));
       }
+    }
+    const std::size_t needed = transfer->body.size() + bytes;
+    if (needed > transfer->body.capacity() && needed > kLargeBodyBytes) {
+      transfer->body.reserve(transfer->limit);
     }
     transfer->body.append(data, bytes);
   } catch (const std::bad_alloc&) {

@@ -239,14 +239,32 @@ TEST(HttpSession, RequestsToThisMachineBypassAnyProxy) {
   EXPECT_EQ(proxy.targets()[0].find("SECRET"), std::string::npos);
 }
 
+// Announced or not, a body over the limit fails, and one within it arrives
+// whole, however its memory was set aside.
 TEST(HttpSession, BodyOverTheLimitFailsInsteadOfFillingMemory) {
+  std::string large(3u * 1024u * 1024u, 'x');
+  for (std::size_t i = 0; i < large.size(); i += 4093) large[i] = static_cast<char>('a' + i % 26);
   LoopbackHttpServer server;
-  server.answer({200, std::string(4096, 'x'), "text/plain"});
-  platform::HttpSessionConfiguration configuration;
-  configuration.maximumBodyBytes = 1024;
-  const auto outcome = fetch(server.origin() + "/big", configuration);
-  ASSERT_TRUE(outcome && outcome->error);
-  EXPECT_EQ(outcome->error->description(), "The resource exceeds the maximum size.");
+  server.answerWith([&large](const std::string& target) {
+    LoopbackHttpServer::Reply reply{200, target.ends_with("small") ? std::string(1000, 's') : large, "text/plain"};
+    reply.chunked = target.starts_with("/chunked");
+    return reply;
+  });
+  for (const std::string way : {"/announced", "/chunked"}) {
+    platform::HttpSessionConfiguration configuration;
+    configuration.maximumBodyBytes = 2u * 1024u * 1024u;
+    const auto over = fetch(server.origin() + way + "/large", configuration);
+    ASSERT_TRUE(over && over->error) << way;
+    EXPECT_EQ(over->error->description(), "The resource exceeds the maximum size.") << way;
+
+    configuration.maximumBodyBytes = 4u * 1024u * 1024u;
+    const auto within = fetch(server.origin() + way + "/large", configuration);
+    ASSERT_TRUE(within && within->body) << way;
+    EXPECT_TRUE(*within->body == large) << way;
+    const auto small = fetch(server.origin() + way + "/small", configuration);
+    ASSERT_TRUE(small && small->body) << way;
+    EXPECT_EQ(*small->body, std::string(1000, 's')) << way;
+  }
 }
 
 TEST(HttpSession, SilentServerTimesOutAfterTheRequestInterval) {

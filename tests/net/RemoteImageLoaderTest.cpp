@@ -285,21 +285,27 @@ TEST_F(RemoteImageTest, FetchesTakeTurnsAndCancelledWaitingOnesAreNeverSent) {
   EXPECT_LE(mostInFlight, 2);
 }
 
-// A body larger than any photo is refused while it arrives, so thirty of
-// them cannot fill memory; the same picture without the bulk lands.
+// A body larger than any photo is refused, announced or while it arrives,
+// so thirty of them cannot fill memory; the same picture without the bulk
+// lands.
 TEST_F(RemoteImageTest, PhotoBodiesLargerThanAPhotoLeaveThePlaceholder) {
   const std::string photo = pngOf(kRed);
   const std::string bulky = photo + std::string(17u * 1024u * 1024u, '\0');
   LoopbackHttpServer server;
   server.answerWith([&](const std::string& target) {
-    return LoopbackHttpServer::Reply{200, target == "/bulky" ? bulky : photo, "image/png"};
+    LoopbackHttpServer::Reply reply{200, target == "/plain" ? photo : bulky, "image/png"};
+    reply.chunked = target == "/chunked";
+    return reply;
   });
   auto plain = Object::make<ImageView>();
+  auto chunked = Object::make<ImageView>();
   platform::loadRemoteImage(*view, url(server.origin() + "/bulky"), placeholder);
+  platform::loadRemoteImage(*chunked, url(server.origin() + "/chunked"), placeholder);
   platform::loadRemoteImage(*plain, url(server.origin() + "/plain"), placeholder);
   ASSERT_TRUE(runMainLoopUntil([&] { return shows(*plain, kRed); }));
   settle();
   EXPECT_EQ(view->image(), placeholder);
+  EXPECT_EQ(chunked->image(), placeholder);
   EXPECT_TRUE(console.lines().empty());
 }
 
