@@ -1,15 +1,15 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "platform/core/Result.h"
 
 namespace app {
 
-// Checks of the web-service addresses in the settings. Plain http is taken
-// only for a host on this machine (127.0.0.0/8, ::1, "localhost"): the API
-// key travels with the places requests and must not cross a network in the
+// Checks of the web-service addresses in the settings, read as libcurl reads
+// a URL (platform::UrlParts). Plain http is taken only for a host on this
+// machine (127.0.0.0/8 however written, ::1, "localhost"): the API key
+// travels with the places requests and must not cross a network in the
 // clear. The errors' descriptions say what is wrong without quoting the text.
 class ServiceAddress {
  public:
@@ -20,9 +20,6 @@ class ServiceAddress {
   // An http(s) URL holding each of "{z}", "{x}" and "{y}", such as
   // "https://tiles.example/{z}/{x}/{y}.png".
   static platform::Result<std::string> tileTemplate(std::string text);
-
-  // A host (as written in a URL, "[::1]" with brackets) that names this machine.
-  static bool isLoopbackHost(std::string_view host);
 };
 
 }  // namespace app

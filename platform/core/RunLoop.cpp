@@ -4,15 +4,45 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <string>
+#include <system_error>
 
+#include "platform/core/Console.h"
 #include "platform/core/DisplayLink.h"
 #include "platform/core/Timer.h"
 
 namespace platform {
 
 namespace {
+
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The last guard against running out of memory or threads: the piece of work
+// that met it is dropped, with one line, and the loop goes on. What that
+// work had begun stays as far as it got; every container and smart pointer
+// keeps at least its basic guarantee, so it is sound to go on, and what a
+// screen shows is at worst a step behind, where ending the program would
+// lose everything. Work that failed for any other reason still ends the
+// program: that is a fault to find, not a shortage to live through.
+template <typename Work>
+void runGuarded(Work&& work) {
+  try {
+    work();
+  } catch (const std::bad_alloc&) {
+    try {
+      Console::line("The main loop dropped a task that ran out of memory.");
+    } catch (...) {  // no memory for the line either: the drop goes unsaid
+    }
+  } catch (const std::system_error& error) {
+    try {
+      Console::line(std::string("The main loop dropped a task that ran out of resources: ") + error.what());
+    } catch (...) {
+    }
+  }
 }
+
+}  // namespace
 
 RunLoop& RunLoop::main() {
   // Never destroyed: threads that outlive main() (a session finishing its
@@ -121,7 +151,7 @@ bool RunLoop::runOneDue(double time) {
     std::pop_heap(timers_.begin(), timers_.end(), Later{});
     auto timer = std::move(timers_.back().timer);
     timers_.pop_back();
-    timer->fire();
+    runGuarded([&] { timer->fire(); });
   } else {
     runFrame(deadline);
   }
@@ -132,7 +162,7 @@ void RunLoop::runFrame(double frameTime) {
   ++nextFrameIndex_;
   // A link added during this frame ticks from the next one.
   auto links = links_;
-  for (auto& link : links) link->tick(frameTime);
+  for (auto& link : links) runGuarded([&] { link->tick(frameTime); });
 }
 
 void RunLoop::drain() {
@@ -144,7 +174,7 @@ void RunLoop::drain() {
       task = std::move(posted_.front());
       posted_.pop_front();
     }
-    if (task) task();
+    if (task) runGuarded(task);
   }
 }
 

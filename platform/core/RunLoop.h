@@ -25,6 +25,10 @@ class ManualClock;
 // timers and delayed tasks by deadline, ties in the order they were
 // scheduled; then a display frame, which ticks every link on the loop.
 // A frame falls due every 1 / frameRate seconds of monotonic time.
+//
+// A task, timer or frame tick that runs out of memory (std::bad_alloc) or of
+// threads (std::system_error) is dropped with one console line, and the loop
+// goes on with the next.
 class RunLoop {
  public:
   using Task = std::function<void()>;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace platform {
 
@@ -21,6 +23,10 @@ struct HttpSessionConfiguration {
   // for hosts and tests that serve HTTPS with a certificate of their own;
   // empty: the system's authorities.
   std::string certificateAuthoritiesFile;
+  // Starts the thread that runs a session's requests; empty: a std::thread.
+  // Tests put a starter here that fails as the system does when it has no
+  // thread left to give (by throwing std::system_error).
+  std::function<std::thread(std::function<void()>)> threadStarter;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/net/RemoteImageLoader.h"
 
+#include <algorithm>
+#include <deque>
 #include <exception>
 #include <semaphore>
 #include <span>
@@ -39,13 +41,76 @@ ImageRef decodeFew(const std::string& body, const Image::DecodeOptions& options)
 
 // Everything here is touched on the main loop only; fetch threads reach it
 // through a task posted there, holding it weakly.
-struct RemoteImageLoader::State {
+struct RemoteImageLoader::State : std::enable_shared_from_this<State> {
   Configuration configuration;
   RequestId nextId = 1;
   // Completions of requests that have not been answered or cancelled.
   std::unordered_map<RequestId, Completion> waiting;
-  // Requests sharing each running fetch, by URL text.
+  // Requests sharing each running or waiting fetch, by URL text.
   std::unordered_map<std::string, std::vector<RequestId>> fetching;
+
+  struct Fetch {
+    Url url;
+    std::string key;
+    Image::DecodeOptions options;
+  };
+  // Fetches waiting for a turn, first asked first.
+  std::deque<Fetch> queued;
+  std::size_t running = 0;
+
+  // A running fetch's turn. It ends when the fetch's answer has been handed
+  // over, or else when the last task holding it is destroyed (a main loop
+  // reset drops tasks unrun), so that no turn is ever lost. Main loop only.
+  class Turn {
+   public:
+    explicit Turn(std::weak_ptr<State> state) : state_(std::move(state)) {}
+    ~Turn() { end(); }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    void end() {
+      if (auto state = state_.lock()) --state->running;
+      state_.reset();
+    }
+
+   private:
+    std::weak_ptr<State> state_;
+  };
+
+  bool isWanted(const std::string& key) const {
+    auto found = fetching.find(key);
+    if (found == fetching.end()) return false;
+    return std::any_of(found->second.begin(), found->second.end(), [&](RequestId id) { return waiting.contains(id); });
+  }
+
+  // Starts waiting fetches while turns are free.
+  void startQueued() {
+    while (running < std::max<std::size_t>(configuration.concurrentFetches, 1) && !queued.empty()) {
+      Fetch fetch = std::move(queued.front());
+      queued.pop_front();
+      if (!isWanted(fetch.key)) {
+        fetching.erase(fetch.key);
+        continue;
+      }
+      ++running;
+      start(std::move(fetch), std::make_shared<Turn>(weak_from_this()));
+    }
+  }
+
+  void start(Fetch fetch, std::shared_ptr<Turn> turn) {
+    std::weak_ptr<State> weakState = weak_from_this();
+    HttpSession::make(configuration.http)
+        ->get(fetch.url,
+              [weakState, key = fetch.key, options = fetch.options, turn](
+                  std::optional<std::string> body, std::optional<HttpResponse> response, std::optional<Error>) {
+                ImageRef image;
+                if (body && response && response->statusCode == 200) image = decodeFew(*body, options);
+                body.reset();
+                RunLoop::main().post([weakState, key, image, turn] {
+                  turn->end();
+                  if (auto state = weakState.lock()) state->finish(key, image);
+                });
+              });
+  }
 
   // Most recently used first.
   std::list<std::pair<std::string, ImageRef>> recent;
@@ -81,6 +146,7 @@ struct RemoteImageLoader::State {
   }
 
   void finish(const std::string& key, const ImageRef& image) {
+    startQueued();
     auto found = fetching.find(key);
     if (found == fetching.end()) return;
     const std::vector<RequestId> ids = std::move(found->second);
@@ -108,7 +174,6 @@ RemoteImageLoader::~RemoteImageLoader() = default;
 RemoteImageLoader::RequestId RemoteImageLoader::load(const Url& url, Completion completion, Fit fit) {
   const RequestId id = state_->nextId++;
   state_->waiting.emplace(id, std::move(completion));
-  std::weak_ptr<State> weakState = state_;
   // The same picture decoded for another size is another entry.
   const std::string key = url.text() + " " + std::to_string(fit.width) + "x" + std::to_string(fit.height);
   Image::DecodeOptions options;
@@ -117,26 +182,17 @@ RemoteImageLoader::RequestId RemoteImageLoader::load(const Url& url, Completion 
   options.fitHeight = fit.height;
 
   if (ImageRef image = state_->lookUp(key)) {
-    RunLoop::main().post([weakState, id, image] {
+    RunLoop::main().post([weakState = std::weak_ptr<State>(state_), id, image] {
       if (auto state = weakState.lock()) state->deliver(id, image);
     });
     return id;
   }
 
-  auto [running, isNew] = state_->fetching.try_emplace(key);
-  running->second.push_back(id);
+  auto [sharing, isNew] = state_->fetching.try_emplace(key);
+  sharing->second.push_back(id);
   if (!isNew) return id;
-
-  HttpSession::make(state_->configuration.http)
-      ->get(url, [weakState, key, options](std::optional<std::string> body, std::optional<HttpResponse> response,
-                                           std::optional<Error>) {
-        ImageRef image;
-        if (body && response && response->statusCode == 200) image = decodeFew(*body, options);
-        body.reset();
-        RunLoop::main().post([weakState, key, image] {
-          if (auto state = weakState.lock()) state->finish(key, image);
-        });
-      });
+  state_->queued.push_back({url, key, options});
+  state_->startQueued();
   return id;
 }
 

@@ -20,7 +20,11 @@ namespace platform {
 // Each URL has at most one fetch at a time, shared by everyone who asks for
 // it while it runs; it runs on its own session's background thread, where the
 // body is decoded as well, so the main loop only hands the finished picture
-// over. Pictures are kept in a memory cache bounded by their pixel bytes,
+// over. A few fetches run at once and the rest wait their turn, first asked
+// first fetched, and a body may be no larger than a photo is: the memory the
+// bodies take stays bounded however many pictures are asked for. A waiting
+// fetch that nobody wants any more (every request for it cancelled) is
+// dropped unsent. Pictures are kept in a memory cache bounded by their pixel bytes,
 // least recently used first out. A failed fetch, a status other than 200 or
 // a body that is not a picture ends the request without a word: URLs may
 // carry secrets, so they never reach a log line or an error text.
@@ -29,12 +33,22 @@ class RemoteImageLoader {
   using Completion = std::function<void(const ImageRef& image)>;
   using RequestId = std::uint64_t;
 
+  // The platform's session settings with a body limit that fits a photo: a
+  // 4096 x 4096 JPEG of good quality stays well below 16 MiB.
+  static HttpSessionConfiguration photoSessions() {
+    HttpSessionConfiguration configuration;
+    configuration.maximumBodyBytes = 16u * 1024u * 1024u;
+    return configuration;
+  }
+
   struct Configuration {
     // Pixel bytes of cached pictures; a picture larger than this is handed over but not kept.
     std::size_t cacheBytes = 32u * 1024u * 1024u;
     // Pixels one picture may have when decoded.
     std::size_t pixelBudget = Image::kDefaultPixelBudget;
-    HttpSessionConfiguration http;
+    // Fetches running at once, each holding at most one body.
+    std::size_t concurrentFetches = 4;
+    HttpSessionConfiguration http = photoSessions();
   };
 
   // The loader image views use.

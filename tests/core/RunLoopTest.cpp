@@ -1,10 +1,13 @@
 #include <atomic>
+#include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Console.h"
 #include "platform/core/DisplayLink.h"
 #include "platform/core/Timer.h"
 #include "platform/geo/Location.h"
@@ -161,6 +164,42 @@ TEST(RealClockRunLoop, RunStopsWhenAskedFromAnotherThread) {
   other.join();
   loop.drain();
   EXPECT_TRUE(ran);
+}
+
+}  // namespace
+
+namespace {
+
+// Work that runs out of memory or threads is dropped with one line each; the
+// work after it runs as usual, whichever way it was scheduled.
+TEST_F(RunLoopTest, WorkThatRunsOutOfResourcesIsDroppedAndTheLoopGoesOn) {
+  platform::ConsoleCapture console;
+  std::vector<std::string> ran;
+  int frames = 0;
+  loop().post([] { throw std::bad_alloc(); });
+  loop().post([] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); });
+  loop().post([&] { ran.push_back("task"); });
+  auto timer = Timer::scheduledTimer(0.5, [] { throw std::bad_alloc(); });
+  loop().postAfter(1.0, [&] { ran.push_back("later"); });
+  std::shared_ptr<DisplayLink> failing;
+  failing = DisplayLink::create([&] {
+    failing->invalidate();
+    throw std::bad_alloc();
+  });
+  auto counting = DisplayLink::create([&] { ++frames; });
+  failing->addToRunLoop();
+  counting->addToRunLoop();
+
+  advance(1.0);
+  counting->invalidate();
+  EXPECT_EQ(ran, (std::vector<std::string>{"task", "later"}));
+  EXPECT_GE(frames, 59);
+  const auto lines = console.lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "The main loop dropped a task that ran out of memory.");
+  EXPECT_EQ(lines[1].rfind("The main loop dropped a task that ran out of resources: ", 0), 0u);
+  EXPECT_EQ(lines[2], lines[0]);
+  EXPECT_EQ(lines[3], lines[0]);
 }
 
 }  // namespace

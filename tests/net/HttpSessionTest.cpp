@@ -1,12 +1,16 @@
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Console.h"
 #include "platform/net/HttpSession.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Mailbox.h"
@@ -136,33 +140,74 @@ TEST(HttpSession, RedirectsFromHttpsMayNotLeadToHttp) {
   EXPECT_EQ(plain.targets(), std::vector<std::string>{"/to-secure"});
 }
 
-// From this machine's http origin a redirect may stay on the host, or go to
-// https; over plain http to another host (the URL carries the key) it stops.
-TEST(HttpSession, RedirectsOverPlainHttpStayOnTheHost) {
+// From this machine's http origin a redirect may stay on the origin, or go
+// to https; over plain http to another host or another port of the same
+// host (the URL carries the key, and no peer may make the program knock at
+// any local port) it stops, and so does a Location that is no URL.
+TEST(HttpSession, RedirectsOverPlainHttpStayOnTheOrigin) {
   LoopbackHttpServer elsewhere;
   elsewhere.answer({200, "elsewhere"});
   LoopbackHttpServer origin;
-  const std::string otherHost = "http://localhost:" + std::to_string(elsewhere.port());
+  const std::string port = std::to_string(elsewhere.port());
   origin.answerWith([&](const std::string& target) {
-    if (target.starts_with("/away")) return LoopbackHttpServer::Reply{302, "", "text/plain", otherHost + "/landed"};
-    if (target.starts_with("/loop")) return LoopbackHttpServer::Reply{302, "", "text/plain", origin.origin() + target};
-    if (target.starts_with("/near")) return LoopbackHttpServer::Reply{302, "", "text/plain", "/landed"};
+    auto to = [](std::string location) {
+      return LoopbackHttpServer::Reply{302, "", "text/plain", std::move(location)};
+    };
+    if (target.starts_with("/away")) return to("http://localhost:" + port + "/landed");
+    if (target.starts_with("/port")) return to("http://127.0.0.1:" + port + "/landed");
+    if (target.starts_with("/loop")) return to(origin.origin() + target);
+    if (target.starts_with("/near")) return to("/landed");
+    if (target.starts_with("/ftp")) return to("ftp://127.0.0.1/landed");
+    if (target.starts_with("/control")) return to(origin.origin() + "/a\x01b");
+    if (target.starts_with("/space")) return to(origin.origin() + "/a b");
+    if (target.starts_with("/nohost")) return to("http://:80/landed");
     return LoopbackHttpServer::Reply{200, "origin " + target};
   });
 
-  const auto away = fetch(origin.origin() + "/away?key=k");
-  ASSERT_TRUE(away && away->error);
-  EXPECT_EQ(away->error->description(), "A redirect over plain http to another host was refused.");
+  const std::string otherOrigin = "A redirect over plain http to another host or port was refused.";
+  const std::string malformed =
+      "A redirect led to a malformed URL (characters a URL may not hold, such as spaces or control characters, or no "
+      "host).";
+  const std::pair<const char*, std::string> refused[] = {
+      {"/away?key=k", otherOrigin},
+      {"/port?key=k", otherOrigin},
+      {"/ftp", "A redirect led to a URL that is neither http nor https."},
+      {"/control", malformed},
+      {"/space", malformed},
+      {"/nohost", malformed},
+      {"/loop", "Too many HTTP redirects."},
+  };
+  for (const auto& [path, sentence] : refused) {
+    const auto outcome = fetch(origin.origin() + path);
+    ASSERT_TRUE(outcome && outcome->error) << path;
+    EXPECT_EQ(outcome->error->description(), sentence) << path;
+  }
   EXPECT_TRUE(elsewhere.targets().empty());
 
   const auto near = fetch(origin.origin() + "/near?key=k");
   ASSERT_TRUE(near && near->response);
   EXPECT_EQ(near->body, "origin /landed");
   EXPECT_EQ(near->response->url, origin.origin() + "/landed");
+}
 
-  const auto loop = fetch(origin.origin() + "/loop");
-  ASSERT_TRUE(loop && loop->error);
-  EXPECT_EQ(loop->error->description(), "Too many HTTP redirects.");
+// The resource time-out covers the whole chain of redirects, not each hop:
+// a peer that answers every hop slowly, but each within the time-out, is
+// cut off once the request's own time is up.
+TEST(HttpSession, RedirectsShareTheRequestsDeadline) {
+  LoopbackHttpServer server;
+  std::promise<void> never;
+  std::shared_future<void> pace = never.get_future().share();
+  server.answerWith([pace](const std::string& target) {
+    pace.wait_for(std::chrono::milliseconds(150));  // the peer's own pace
+    const int hop = std::stoi(target.substr(1));
+    return LoopbackHttpServer::Reply{302, "", "text/plain", "/" + std::to_string(hop + 1)};
+  });
+  platform::HttpSessionConfiguration configuration;
+  configuration.timeoutIntervalForResource = 0.5;
+  const auto outcome = fetch(server.origin() + "/0", configuration);
+  ASSERT_TRUE(outcome && outcome->error);
+  EXPECT_EQ(outcome->error->description(), "The request timed out.");
+  EXPECT_LE(server.targets().size(), 5u);
 }
 
 // A proxy in the environment never sees a request to this machine; it does
@@ -194,14 +239,32 @@ TEST(HttpSession, RequestsToThisMachineBypassAnyProxy) {
   EXPECT_EQ(proxy.targets()[0].find("SECRET"), std::string::npos);
 }
 
+// Announced or not, a body over the limit fails, and one within it arrives
+// whole, however its memory was set aside.
 TEST(HttpSession, BodyOverTheLimitFailsInsteadOfFillingMemory) {
+  std::string large(3u * 1024u * 1024u, 'x');
+  for (std::size_t i = 0; i < large.size(); i += 4093) large[i] = static_cast<char>('a' + i % 26);
   LoopbackHttpServer server;
-  server.answer({200, std::string(4096, 'x'), "text/plain"});
-  platform::HttpSessionConfiguration configuration;
-  configuration.maximumBodyBytes = 1024;
-  const auto outcome = fetch(server.origin() + "/big", configuration);
-  ASSERT_TRUE(outcome && outcome->error);
-  EXPECT_EQ(outcome->error->description(), "The resource exceeds the maximum size.");
+  server.answerWith([&large](const std::string& target) {
+    LoopbackHttpServer::Reply reply{200, target.ends_with("small") ? std::string(1000, 's') : large, "text/plain"};
+    reply.chunked = target.starts_with("/chunked");
+    return reply;
+  });
+  for (const std::string way : {"/announced", "/chunked"}) {
+    platform::HttpSessionConfiguration configuration;
+    configuration.maximumBodyBytes = 2u * 1024u * 1024u;
+    const auto over = fetch(server.origin() + way + "/large", configuration);
+    ASSERT_TRUE(over && over->error) << way;
+    EXPECT_EQ(over->error->description(), "The resource exceeds the maximum size.") << way;
+
+    configuration.maximumBodyBytes = 4u * 1024u * 1024u;
+    const auto within = fetch(server.origin() + way + "/large", configuration);
+    ASSERT_TRUE(within && within->body) << way;
+    EXPECT_TRUE(*within->body == large) << way;
+    const auto small = fetch(server.origin() + way + "/small", configuration);
+    ASSERT_TRUE(small && small->body) << way;
+    EXPECT_EQ(*small->body, std::string(1000, 's')) << way;
+  }
 }
 
 TEST(HttpSession, SilentServerTimesOutAfterTheRequestInterval) {
@@ -286,6 +349,53 @@ TEST(HttpSession, RequestsOfOneSessionRunInOrderOnOneThread) {
     thread = outcome->thread;
   }
   EXPECT_EQ(bodies, (std::vector<std::string>{"/1", "/2", "/3"}));
+}
+
+// A thread that cannot be had fails its requests, and only those: each
+// completion gets an error on the main loop, the console says why once, the
+// session takes requests again, and nothing was sent.
+TEST_F(HttpSessionOnTheMainLoop, ARequestWhoseThreadCannotStartFailsAsThatRequest) {
+  LoopbackHttpServer server;
+  server.answer({200, "answered", "text/plain"});
+  platform::ConsoleCapture console;
+  std::atomic<int> refusals{1};
+  platform::HttpSessionConfiguration configuration;
+  configuration.threadStarter = [&refusals](std::function<void()> body) {
+    if (refusals.fetch_sub(1) > 0) {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    return std::thread(std::move(body));
+  };
+  auto session = platform::HttpSession::make(configuration);
+  testing_support::Mailbox<Outcome> mailbox;
+  auto record = [&mailbox](auto body, auto response, auto error) {
+    mailbox.put({std::move(body), std::move(response), std::move(error), std::this_thread::get_id()});
+  };
+  const std::string url = server.origin() + "/first?key=SECRET";
+  session->get(*platform::Url::parse(url), record);
+  EXPECT_EQ(mailbox.size(), 0u);  // never from inside the call
+  // Ended, as far as waiting for the network goes: the main thread may wait
+  // for idle before it runs the loop.
+  EXPECT_TRUE(platform::HttpSession::waitUntilIdle(0.0));
+  loop().drain();
+  const auto failed = mailbox.take(0.0);
+  ASSERT_TRUE(failed && failed->error);
+  EXPECT_FALSE(failed->response);
+  EXPECT_EQ(failed->thread, std::this_thread::get_id());
+  EXPECT_EQ(failed->error->domain, platform::kHttpErrorDomain);
+  EXPECT_EQ(failed->error->description(), "There are not enough resources to run the request.");
+  EXPECT_EQ(failed->error->userInfo.at("url"), url);
+  EXPECT_TRUE(platform::HttpSession::waitUntilIdle(0.0));
+  ASSERT_EQ(console.lines().size(), 1u);
+  EXPECT_NE(console.lines()[0].find("could not be started"), std::string::npos);
+  EXPECT_EQ(console.lines()[0].find("SECRET"), std::string::npos);
+  EXPECT_TRUE(server.targets().empty());
+
+  session->get(*platform::Url::parse(server.origin() + "/second"), record);
+  const auto answered = mailbox.take();
+  ASSERT_TRUE(answered && answered->response);
+  EXPECT_EQ(answered->body, "answered");
+  EXPECT_EQ(server.targets(), std::vector<std::string>{"/second"});
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Console.h"
@@ -231,6 +234,105 @@ TEST_F(RemoteImageTest, LargePhotosLandAtTheirViewSizeAndBombsKeepThePlaceholder
   for (const auto& target : bombed) EXPECT_EQ(target->image(), placeholder);
   EXPECT_LE(platform::RemoteImageLoader::shared().cachedBytes() - cachedBefore, 30u * 120u * 120u * 4u);
   EXPECT_TRUE(console.lines().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A few fetches run at once however many pictures are asked for, the rest
+// wait their turn, and a waiting fetch nobody wants any more is never sent.
+TEST_F(RemoteImageTest, FetchesTakeTurnsAndCancelledWaitingOnesAreNeverSent) {
+  LoopbackHttpServer server;
+  std::mutex mutex;
+  int inFlight = 0;
+  int mostInFlight = 0;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  const std::string png = pngOf(kRed);
+  server.answerWith([&, released](const std::string&) {
+    {
+      std::lock_guard lock(mutex);
+      mostInFlight = std::max(mostInFlight, ++inFlight);
+    }
+    released.wait();
+    std::lock_guard lock(mutex);
+    --inFlight;
+    return LoopbackHttpServer::Reply{200, png, "image/png"};
+  });
+  platform::RemoteImageLoader::Configuration configuration;
+  configuration.concurrentFetches = 2;
+  platform::RemoteImageLoader loader(configuration);
+
+  std::vector<std::string> arrived;
+  std::vector<platform::RemoteImageLoader::RequestId> ids;
+  for (const char* path : {"/1", "/2", "/3", "/4", "/5", "/6"}) {
+    ids.push_back(
+        loader.load(url(server.origin() + path), [&arrived, path](const ImageRef&) { arrived.push_back(path); }));
+  }
+  loader.cancel(ids[3]);  // "/4" waits and is wanted by nobody now
+  loader.cancel(ids[0]);  // "/1" runs already; its picture is not handed over
+  ASSERT_TRUE(runMainLoopUntil([&] { return server.targets().size() == 2; }));
+  release.set_value();
+  ASSERT_TRUE(runMainLoopUntil([&] { return arrived.size() == 4; }));
+  settle();
+
+  std::sort(arrived.begin(), arrived.end());
+  EXPECT_EQ(arrived, (std::vector<std::string>{"/2", "/3", "/5", "/6"}));
+  auto targets = server.targets();
+  std::sort(targets.begin(), targets.end());
+  EXPECT_EQ(targets, (std::vector<std::string>{"/1", "/2", "/3", "/5", "/6"}));
+  EXPECT_LE(mostInFlight, 2);
+}
+
+// A body larger than any photo is refused, announced or while it arrives,
+// so thirty of them cannot fill memory; the same picture without the bulk
+// lands.
+TEST_F(RemoteImageTest, PhotoBodiesLargerThanAPhotoLeaveThePlaceholder) {
+  const std::string photo = pngOf(kRed);
+  const std::string bulky = photo + std::string(17u * 1024u * 1024u, '\0');
+  LoopbackHttpServer server;
+  server.answerWith([&](const std::string& target) {
+    LoopbackHttpServer::Reply reply{200, target == "/plain" ? photo : bulky, "image/png"};
+    reply.chunked = target == "/chunked";
+    return reply;
+  });
+  auto plain = Object::make<ImageView>();
+  auto chunked = Object::make<ImageView>();
+  platform::loadRemoteImage(*view, url(server.origin() + "/bulky"), placeholder);
+  platform::loadRemoteImage(*chunked, url(server.origin() + "/chunked"), placeholder);
+  platform::loadRemoteImage(*plain, url(server.origin() + "/plain"), placeholder);
+  ASSERT_TRUE(runMainLoopUntil([&] { return shows(*plain, kRed); }));
+  settle();
+  EXPECT_EQ(view->image(), placeholder);
+  EXPECT_EQ(chunked->image(), placeholder);
+  EXPECT_TRUE(console.lines().empty());
+}
+
+// A fetch whose thread cannot be had is a failed picture; its turn goes to
+// the next fetch.
+TEST_F(RemoteImageTest, AFetchWithoutAThreadFailsAndPassesItsTurnOn) {
+  LoopbackHttpServer server;
+  server.answer({200, pngOf(kRed), "image/png"});
+  platform::RemoteImageLoader::Configuration configuration;
+  configuration.concurrentFetches = 1;
+  auto refusals = std::make_shared<std::atomic<int>>(1);
+  configuration.http.threadStarter = [refusals](std::function<void()> body) {
+    if (refusals->fetch_sub(1) > 0) {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    return std::thread(std::move(body));
+  };
+  platform::RemoteImageLoader loader(configuration);
+  std::vector<std::string> arrived;
+  for (const char* path : {"/unlucky", "/lucky"}) {
+    loader.load(url(server.origin() + path), [&arrived, path](const ImageRef&) { arrived.push_back(path); });
+  }
+  ASSERT_TRUE(runMainLoopUntil([&] { return !arrived.empty(); }));
+  settle();
+  EXPECT_EQ(arrived, std::vector<std::string>{"/lucky"});
+  EXPECT_EQ(server.targets(), std::vector<std::string>{"/lucky"});
+  EXPECT_EQ(console.lines().size(), 1u);
 }
 
 }  // namespace

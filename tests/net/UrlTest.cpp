@@ -4,6 +4,7 @@
 
 #include "platform/net/PercentEncoding.h"
 #include "platform/net/Url.h"
+#include "platform/net/UrlParts.h"
 
 namespace {
 
@@ -42,6 +43,44 @@ TEST(PercentEncoding, EscapesEverythingButUnreservedCharacters) {
   EXPECT_EQ(platform::percentEncodedQueryValue(""), "");
   // An escaped value always makes a well-formed URL.
   EXPECT_TRUE(platform::Url::parse("https://h/p?r=" + platform::percentEncodedQueryValue("x y\"{}|\\^`<>")));
+}
+
+// Parts come out in one plain form, so that comparing them compares what
+// the requests will reach.
+TEST(UrlParts, HostsAndPortsComeOutInOnePlainForm) {
+  struct Case {
+    const char* url;
+    const char* scheme;
+    const char* host;
+    const char* port;
+    bool loopback;
+  };
+  const Case cases[] = {
+      {"HTTP://127.1/a", "http", "127.0.0.1", "80", true},
+      {"http://2130706433:8080", "http", "127.0.0.1", "8080", true},
+      {"http://[0:0:0:0:0:0:0:1]", "http", "[::1]", "80", true},
+      {"https://LocalHost", "https", "localhost", "443", true},
+      {"http://127.0.0.1.example.com", "http", "127.0.0.1.example.com", "80", false},
+      {"https://[::2]:8443", "https", "[::2]", "8443", false},
+  };
+  for (const auto& c : cases) {
+    const auto parts = platform::UrlParts::of(c.url);
+    ASSERT_TRUE(parts) << c.url;
+    EXPECT_EQ(parts->scheme, c.scheme) << c.url;
+    EXPECT_EQ(parts->host, c.host) << c.url;
+    EXPECT_EQ(parts->port, c.port) << c.url;
+    EXPECT_EQ(platform::isLoopbackHost(parts->host), c.loopback) << c.url;
+  }
+  const auto implicit = platform::UrlParts::of("http://127.0.0.1/");
+  EXPECT_TRUE(implicit->sameOrigin(*platform::UrlParts::of("http://127.1:80/other")));
+  EXPECT_FALSE(implicit->sameOrigin(*platform::UrlParts::of("http://127.0.0.1:81/")));
+  EXPECT_FALSE(implicit->sameOrigin(*platform::UrlParts::of("https://127.0.0.1:80/")));
+  EXPECT_TRUE(platform::UrlParts::of("https://u:p@h/")->hasUserInfo);
+
+  EXPECT_TRUE(platform::UrlParts::ofOrigin("https://h:444"));
+  for (const char* notOnlyAnOrigin : {"https://h/", "https://h/p", "https://h?", "https://h#", "https://@h", "h"}) {
+    EXPECT_FALSE(platform::UrlParts::ofOrigin(notOnlyAnOrigin)) << notOnlyAnOrigin;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -52,7 +53,18 @@ void LoopbackHttpServer::start() {
     const Reply reply = responder(target, headers);
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
-    response.set_content(reply.body, reply.contentType.c_str());
+    if (reply.chunked) {
+      auto body = std::make_shared<const std::string>(reply.body);
+      response.set_chunked_content_provider(reply.contentType, [body](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= body->size()) {
+          sink.done();
+          return true;
+        }
+        return sink.write(body->data() + offset, std::min<std::size_t>(64 * 1024, body->size() - offset));
+      });
+    } else {
+      response.set_content(reply.body, reply.contentType.c_str());
+    }
     if (!reply.location.empty()) response.set_header("Location", reply.location);
   });
   port_ = server_->bind_to_any_port("127.0.0.1");
@@ -106,9 +118,9 @@ int closedLoopbackPort() {
 bool writeSelfSignedCertificate(const fs::path& folder, fs::path& certificate, fs::path& privateKey) {
   certificate = folder / "server.crt";
   privateKey = folder / "server.key";
-  ChildProcess openssl("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                                   "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                                   privateKey.string(), "-out", certificate.string()});
+  ChildProcess openssl(
+      "openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                  "subjectAltName=IP:127.0.0.1", "-keyout", privateKey.string(), "-out", certificate.string()});
   return openssl.waitForExit(60.0) == 0 && fs::exists(certificate) && fs::exists(privateKey);
 }
 

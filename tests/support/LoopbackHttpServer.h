@@ -31,8 +31,9 @@ class LoopbackHttpServer {
     int status;
     std::string body;
     std::string contentType;
-    std::string location;  // sent as the "Location" header when not empty
+    std::string location;                                           // sent as the "Location" header when not empty
     std::vector<std::pair<std::string, std::string>> headers = {};  // sent as well
+    bool chunked = false;                                           // the body sent in chunks, its length not announced
   };
   using Responder = std::function<Reply(const std::string& target)>;
   // Request header fields, names in lower case.
