@@ -4,17 +4,6 @@
 
 namespace platform {
 
-namespace {
-
-// https anywhere; http only to this machine, where nothing travels the network.
-bool hasAcceptedSchemeAndHost(const std::string& url) {
-  const auto parts = UrlParts::of(url);
-  if (!parts) return false;
-  return parts->scheme == "https" || (parts->scheme == "http" && isLoopbackHost(parts->host));
-}
-
-}  // namespace
-
 std::optional<TileUrlTemplate> TileUrlTemplate::parse(std::string_view text) {
   std::vector<Piece> pieces(1);
   bool seen[3] = {false, false, false};
@@ -35,9 +24,16 @@ std::optional<TileUrlTemplate> TileUrlTemplate::parse(std::string_view text) {
   }
   if (!seen[0] || !seen[1] || !seen[2]) return std::nullopt;
   TileUrlTemplate parsed(std::move(pieces));
-  // Numbers are all that is ever put in, so one tile's URL stands for all.
+  // Numbers are all that is ever put in, so the URLs of two tiles stand for
+  // all: both must keep the key off the network, and over plain http both
+  // must name one origin, since a number in the host could otherwise turn a
+  // loopback address into another machine's.
   const std::string sample = parsed.text({0, 0, 0});
-  if (!Url::parse(sample) || !hasAcceptedSchemeAndHost(sample)) return std::nullopt;
+  const auto parts = UrlParts::of(sample);
+  const auto other = UrlParts::of(parsed.text({1, 1, 1}));
+  if (!Url::parse(sample) || !parts || !other || !parts->keepsSecretsOffTheNetwork() ||
+      !other->keepsSecretsOffTheNetwork() || (parts->scheme != "https" && !parts->sameOrigin(*other)))
+    return std::nullopt;
   return parsed;
 }
 

@@ -29,6 +29,9 @@ TEST(TileUrlTemplate, TakesHttpsAnywhereAndHttpOnlyOnThisMachine) {
       {"http://128.0.0.1/{z}/{x}/{y}.png", false},
       {"http://localhost.example.org/{z}/{x}/{y}.png", false},
       {"http://1{z}7.0.0.1/{z}/{x}/{y}.png", false},
+      {"http://127.0.0.{z}/{z}/{x}/{y}.png", false},  // loopback for 0 and 1, yet a number in the host
+      {"http://{z}x7f000001/{z}/{x}/{y}.png", false},  // 127.0.0.1 for z = 0 only
+      {"https://{z}.tiles.example.org/{x}/{y}.png", true},
       {"ftp://tiles.example.org/{z}/{x}/{y}.png", false},
       {"file:///tmp/{z}/{x}/{y}.png", false},
       {"https://tiles.example.org/{z}/{x}.png", false},
