@@ -105,8 +105,17 @@ void V4l2Stream::start(std::shared_ptr<FrameMailbox> mailbox) {
     releaseBuffers();
     return;
   }
+  try {
+    thread_ = std::thread([this, mailbox = std::move(mailbox)] { captureLoop(mailbox); });
+  } catch (const std::system_error&) {
+    // No thread left to capture on: no picture, as for a camera that cannot stream.
+    v4l2Ioctl(fd_, VIDIOC_STREAMOFF, &type);
+    ::close(wakeFd_);
+    wakeFd_ = -1;
+    releaseBuffers();
+    return;
+  }
   streaming_ = true;
-  thread_ = std::thread([this, mailbox = std::move(mailbox)] { captureLoop(mailbox); });
 }
 
 void V4l2Stream::stop() {

@@ -1,6 +1,7 @@
 #include "platform/sensors/AccelerometerFeed.h"
 
 #include <chrono>
+#include <system_error>
 
 #include "platform/core/RunLoop.h"
 
@@ -17,7 +18,12 @@ void AccelerometerFeed::setRunning(bool running) {
   if (running == thread_.joinable()) return;
   if (running) {
     stopRequested_ = false;
-    thread_ = std::thread([this] { poll(); });
+    try {
+      thread_ = std::thread([this] { poll(); });
+    } catch (const std::system_error&) {
+      // No thread left: the device goes without readings, as one without
+      // an accelerometer does, and the next start tries again.
+    }
     return;
   }
   {

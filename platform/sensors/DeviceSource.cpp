@@ -1,6 +1,7 @@
 #include "platform/sensors/DeviceSource.h"
 
 #include <string>
+#include <system_error>
 
 #include "platform/core/Console.h"
 
@@ -30,7 +31,16 @@ DeviceSource installDeviceSource(const DeviceSourceOptions& options) {
     Console::line("Device: the scenario file");
     return DeviceSource::scenario;
   }
-  if (auto sensors = SystemSensors::connect(options.device, options.system)) {
+  std::unique_ptr<SystemSensors> sensors;
+  try {
+    sensors = SystemSensors::connect(options.device, options.system);
+  } catch (const std::system_error& error) {
+    // No thread to talk to the bus on: the system is out of resources.
+    Console::line(std::string("Device: the default scenario (the system services could not start: ") + error.what() +
+                  ")");
+    return DeviceSource::defaultScenario;
+  }
+  if (sensors) {
     Console::line("Device: system services (" + describe(*sensors) + ")");
     installed() = std::move(sensors);
     return DeviceSource::systemServices;

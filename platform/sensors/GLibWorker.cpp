@@ -8,6 +8,16 @@
 namespace platform {
 
 GLibWorker::GLibWorker() : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)) {
+  // A thread that cannot be had (no memory, no threads left) fails the
+  // construction; the context and loop go with it.
+  struct Release {
+    GLibWorker* worker;
+    ~Release() {
+      if (!worker) return;
+      g_main_loop_unref(worker->loop_);
+      g_main_context_unref(worker->context_);
+    }
+  } release{this};
   thread_ = std::thread([this] {
     g_main_context_push_thread_default(context_);
     g_main_loop_run(loop_);
@@ -17,6 +27,7 @@ GLibWorker::GLibWorker() : context_(g_main_context_new()), loop_(g_main_loop_new
     }
     g_main_context_pop_thread_default(context_);
   });
+  release.worker = nullptr;
 }
 
 GLibWorker::~GLibWorker() {

@@ -18,6 +18,7 @@ namespace platform {
 // needs no GLib integration, and a slow service never holds up a frame.
 class GLibWorker {
  public:
+  // Throws std::system_error when the thread cannot be started.
   GLibWorker();
   // Stops the loop and joins the thread; work not yet run is dropped.
   ~GLibWorker();
