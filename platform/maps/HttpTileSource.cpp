@@ -187,7 +187,7 @@ void HttpTileSource::load(int slot, const TileKey& key) {
     fetch(std::nullopt);
     return;
   }
-  workers_->post([shared = shared_, key, slot, requestTime, report, fetch] {
+  const bool queued = workers_->post([shared = shared_, key, slot, requestTime, report, fetch] {
     if (auto entry = shared->disk->read(key)) {
       if (auto image = decoded(entry->body)) {
         const bool fresh = requestTime < entry->expires;
@@ -202,6 +202,8 @@ void HttpTileSource::load(int slot, const TileKey& key) {
     }
     fetch(std::nullopt);
   });
+  // No thread for the disk (the system is out of them): the server alone.
+  if (!queued) fetch(std::nullopt);
 }
 
 void HttpTileSource::landed(const Outcome& outcome) {

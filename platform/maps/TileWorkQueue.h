@@ -11,6 +11,9 @@ namespace platform {
 
 // A few background threads that run tasks in the order they were queued.
 // Destruction drops tasks that have not started and waits for running ones.
+// When the system has no thread to give (out of memory or threads), the
+// queue runs on those it could start; with none, post() refuses the task and
+// the next post tries again.
 class TileWorkQueue {
  public:
   using Task = std::function<void()>;
@@ -20,10 +23,13 @@ class TileWorkQueue {
   TileWorkQueue(const TileWorkQueue&) = delete;
   TileWorkQueue& operator=(const TileWorkQueue&) = delete;
 
-  // Thread-safe; returns at once.
-  void post(Task task);
+  // Call from the thread that made the queue; returns at once. False when
+  // no thread runs tasks: the task is not kept.
+  [[nodiscard]] bool post(Task task);
 
  private:
+  // One more worker; false when the system gives none.
+  bool startThread();
   void work();
 
   std::mutex mutex_;
