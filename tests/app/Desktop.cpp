@@ -17,6 +17,10 @@ Display* x(void* display) {
   return static_cast<Display*>(display);
 }
 
+// How long one wait for the server's events lasts before the screen is
+// looked at again.
+constexpr long kLongestWaitMilliseconds = 50;
+
 // A request about a window that is going or not yet shown fails; the caller
 // sees the failure in the result and asks again, instead of the test ending.
 int ignoreErrors(Display*, XErrorEvent*) {
@@ -53,11 +57,16 @@ Desktop::WindowId Desktop::waitForWindow(const std::string& title, std::chrono::
       XNextEvent(display, &event);
     }
     if (const WindowId shown = shownWindow(title)) return shown;
+    // The round trips of shownWindow() may have read the very event that
+    // tells of the window into Xlib's queue, where poll() never sees it; and
+    // a title set after the window is shown sends the root no event at all.
+    // So the wait is short, and the screen is looked at again after it.
+    if (XQLength(display) > 0) continue;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     pollfd ready{ConnectionNumber(display), POLLIN, 0};
-    poll(&ready, 1, static_cast<int>(std::max<long>(left, 0)));
+    poll(&ready, 1, static_cast<int>(std::clamp<long>(left, 0, kLongestWaitMilliseconds)));
   }
-  return 0;
+  return shownWindow(title);
 }
 
 platform::ImageRef Desktop::picture(const std::string& title) {
