@@ -10,6 +10,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/DisplayLink.h"
+#include "platform/core/ResourceShortage.h"
 #include "platform/core/Timer.h"
 
 namespace platform {
@@ -35,6 +36,7 @@ void runGuarded(Work&& work) {
     } catch (...) {  // no memory for the line either: the drop goes unsaid
     }
   } catch (const std::system_error& error) {
+    if (!isResourceShortage(error)) throw;
     try {
       Console::line(std::string("The main loop dropped a task that ran out of resources: ") + error.what());
     } catch (...) {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/core/Console.h"
+#include "platform/core/ResourceShortage.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/ResponseHeaders.h"
 #include "platform/net/UrlParts.h"
@@ -255,6 +256,7 @@ void HttpSession::complete(Request request, Outcome outcome) {
   } catch (const std::bad_alloc&) {
     sayWhy("its completion ran out of memory", "dropped");
   } catch (const std::system_error& error) {
+    if (!isResourceShortage(error)) throw;
     sayWhy("its completion ran out of resources", error.what());
   }
   // What the completion holds (a screen, say) must not die on this thread:

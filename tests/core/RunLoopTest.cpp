@@ -202,4 +202,11 @@ TEST_F(RunLoopTest, WorkThatRunsOutOfResourcesIsDroppedAndTheLoopGoesOn) {
   EXPECT_EQ(lines[3], lines[0]);
 }
 
+// Any other system error is a fault of the work, not a shortage: it is not
+// swallowed.
+TEST_F(RunLoopTest, ASystemErrorThatIsNoShortageIsNotDropped) {
+  loop().post([] { throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory)); });
+  EXPECT_THROW(advance(0.0), std::system_error);
+}
+
 }  // namespace
