@@ -115,10 +115,15 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
   refreshNavigationBar();
   to->viewIfLoaded()->layoutIfNeeded();
   // Every push and pop first finishes the one before, so when this runs
-  // `from` is no longer shown; a popped screen is let go here.
-  pushPopEnd_.schedule(animated && onScreen, kTransitionDuration, [from, to, onScreen, popping] {
-    if (from && from->isViewLoaded()) from->viewIfLoaded()->removeFromSuperview();
-    if (popping) from->setParent(nullptr);
+  // `from` is no longer shown; a popped screen is let go here. Meanwhile it
+  // may have been put into another container, which settles only its own
+  // transitions: what it has there is left alone.
+  std::weak_ptr<ViewController> weakSelf = sharedAs<ViewController>();
+  std::weak_ptr<View> container = viewIfLoaded();
+  pushPopEnd_.schedule(animated && onScreen, kTransitionDuration, [from, to, onScreen, popping, weakSelf, container] {
+    if (from && from->isViewLoaded() && from->viewIfLoaded()->superview() == container.lock())
+      from->viewIfLoaded()->removeFromSuperview();
+    if (popping && from->parentViewController() == weakSelf.lock()) from->setParent(nullptr);
     if (onScreen && from) from->endAppearanceTransition();
     if (onScreen) to->endAppearanceTransition();
   });

@@ -82,9 +82,11 @@ void ViewController::present(std::shared_ptr<ViewController> controller, bool an
   controller->beginAppearanceTransition(true, animated);
   window->addSubview(toView);
   toView->layoutIfNeeded();
+  std::weak_ptr<View> shownIn = fromView->superview();
   host->presentationEnd_.schedule(
-      animated, kTransitionDuration, [host, controller, fromView, completion = std::move(completion)] {
-        fromView->removeFromSuperview();
+      animated, kTransitionDuration, [host, controller, fromView, shownIn, completion = std::move(completion)] {
+        // Only from where it was shown: it may have moved on meanwhile.
+        if (fromView->superview() == shownIn.lock()) fromView->removeFromSuperview();
         host->endAppearanceTransition();
         controller->endAppearanceTransition();
         if (completion) completion();
@@ -112,9 +114,11 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
   }
   // The presented screen stays the presented one until the end, so a second
   // dismissal meanwhile finishes this one and then finds nothing to close.
+  std::weak_ptr<View> shownIn = fromView->superview();
   host->presentationEnd_.schedule(animated, kTransitionDuration,
-                                  [host, target, fromView, completion = std::move(completion)] {
-                                    fromView->removeFromSuperview();
+                                  [host, target, fromView, shownIn, completion = std::move(completion)] {
+                                    // The dismissed screen may be shown elsewhere by now.
+                                    if (fromView->superview() == shownIn.lock()) fromView->removeFromSuperview();
                                     host->presented_.reset();
                                     target->presenting_.reset();
                                     target->endAppearanceTransition();

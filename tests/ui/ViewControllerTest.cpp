@@ -220,6 +220,30 @@ TEST_F(ViewControllerTest, AQuickPopAfterAPushLeavesTheRootShownAndLetsThePopped
   }
 }
 
+// A screen popped from one container and pushed onto another before the pop
+// has ended stays where it went: the late end of the pop touches only what
+// the first container still has.
+TEST_F(ViewControllerTest, AScreenMovedToAnotherContainerDuringAPopStaysThere) {
+  for (double gap : kQuickGaps) {
+    SCOPED_TRACE(gap);
+    auto root = Object::make<ViewController>();
+    show(root);
+    auto first = Object::make<NavigationController>(screen("A"));
+    auto second = Object::make<NavigationController>(screen("C"));
+    root->view()->addSubview(first->view());
+    root->view()->addSubview(second->view());
+    auto b = screen("B");
+    first->pushViewController(b, false);
+    first->popViewController(true);
+    advance(gap);
+    second->pushViewController(b, false);
+    advance(ViewController::kTransitionDuration);
+    EXPECT_EQ(b->parentViewController(), second);
+    EXPECT_EQ(b->view()->superview(), second->view());
+    EXPECT_EQ(second->topViewController(), b);
+  }
+}
+
 TEST_F(ViewControllerTest, TwentyQuickPushPopPairsEndOnTheRootWithEveryPoppedScreenGone) {
   auto a = screen("A");
   auto navigation = Object::make<NavigationController>(a);
