@@ -55,8 +55,13 @@ VideoFrame drawStrip(int height, double scale) {
   const double sunX = column(60.0, scale);
   const double sunY = horizon * 0.3;
   const double sunRadius = height * 0.07;
-  for (int y = 0; y < horizon; ++y)
-    for (int x = 0; x < width; ++x)
+  // Only the disc's square is looked at, not the whole strip.
+  const int sunTop = std::max(0, static_cast<int>(std::floor(sunY - sunRadius)));
+  const int sunBottom = std::min(horizon - 1, static_cast<int>(std::ceil(sunY + sunRadius)));
+  const int sunLeft = std::max(0, static_cast<int>(std::floor(sunX - sunRadius)));
+  const int sunRight = std::min(width - 1, static_cast<int>(std::ceil(sunX + sunRadius)));
+  for (int y = sunTop; y <= sunBottom; ++y)
+    for (int x = sunLeft; x <= sunRight; ++x)
       if (std::hypot(x - sunX, y - sunY) <= sunRadius) strip.setPixel(x, y, VideoFrame::rgb(255, 236, 160));
 
   // Buildings all round, of fixed widths and heights (hundredths of the
