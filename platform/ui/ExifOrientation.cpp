@@ -3,16 +3,18 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ui/ImageCodecs.h"
+
 namespace platform {
 
-OrientedPixels orientPixels(OrientedPixels stored, int orientation, int (*strideFor)(int width)) {
+OrientedPixels orientPixels(OrientedPixels stored, int orientation) {
   if (orientation < 2 || orientation > 8) return stored;
   const int w = stored.width;
   const int h = stored.height;
   OrientedPixels shown;
   shown.width = swapsSides(orientation) ? h : w;
   shown.height = swapsSides(orientation) ? w : h;
-  shown.stride = strideFor(shown.width);
+  shown.stride = codecs::strideFor(shown.width);
   shown.pixels.resize(static_cast<std::size_t>(shown.stride) * static_cast<std::size_t>(shown.height));
   // For each shown pixel (x, y), the stored one it comes from.
   auto source = [&](int x, int y) -> std::pair<int, int> {

@@ -3,12 +3,9 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <bit>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <new>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <utility>

@@ -1,8 +1,6 @@
 #include "platform/ui/InterfaceBuilder.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/core/BoundedFile.h"
 #include "platform/core/ResourceBundle.h"

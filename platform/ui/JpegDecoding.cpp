@@ -186,7 +186,7 @@ ImageRef decodeJpeg(std::span<const std::uint8_t> bytes, const ImageDecodeOption
   int orientation = 1;
   if (!decodeInto(bytes, options, buffers, width, height, orientation)) return nullptr;
   try {
-    auto shown = orientPixels({width, height, strideFor(width), std::move(buffers.pixels)}, orientation, strideFor);
+    auto shown = orientPixels({width, height, strideFor(width), std::move(buffers.pixels)}, orientation);
     return std::make_shared<Image>(shown.width, shown.height, shown.stride, std::move(shown.pixels));
   } catch (const std::bad_alloc&) {
     return nullptr;
