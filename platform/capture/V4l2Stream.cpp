@@ -100,22 +100,25 @@ void V4l2Stream::start(std::shared_ptr<FrameMailbox> mailbox) {
   int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
   wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
   if (wakeFd_ == -1 || v4l2Ioctl(fd_, VIDIOC_STREAMON, &type) == -1) {
-    if (wakeFd_ != -1) ::close(wakeFd_);
-    wakeFd_ = -1;
-    releaseBuffers();
+    endStream();
     return;
   }
   try {
     thread_ = std::thread([this, mailbox = std::move(mailbox)] { captureLoop(mailbox); });
   } catch (const std::system_error&) {
     // No thread left to capture on: no picture, as for a camera that cannot stream.
-    v4l2Ioctl(fd_, VIDIOC_STREAMOFF, &type);
-    ::close(wakeFd_);
-    wakeFd_ = -1;
-    releaseBuffers();
+    endStream();
     return;
   }
   streaming_ = true;
+}
+
+void V4l2Stream::endStream() {
+  if (wakeFd_ != -1) ::close(wakeFd_);
+  wakeFd_ = -1;
+  int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+  v4l2Ioctl(fd_, VIDIOC_STREAMOFF, &type);
+  releaseBuffers();
 }
 
 void V4l2Stream::stop() {
@@ -124,11 +127,7 @@ void V4l2Stream::stop() {
   const std::uint64_t one = 1;
   [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
   thread_.join();
-  ::close(wakeFd_);
-  wakeFd_ = -1;
-  int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  v4l2Ioctl(fd_, VIDIOC_STREAMOFF, &type);
-  releaseBuffers();
+  endStream();
 }
 
 void V4l2Stream::captureLoop(const std::shared_ptr<FrameMailbox>& mailbox) {

@@ -36,6 +36,8 @@ class V4l2Stream final : public FrameStream {
   bool negotiateFormat();
   bool mapBuffers();
   void releaseBuffers();
+  // Undoes what start() set up, whatever part of it was done.
+  void endStream();
   void captureLoop(const std::shared_ptr<FrameMailbox>& mailbox);
   std::shared_ptr<const VideoFrame> decode(const Buffer& buffer, std::size_t bytesUsed) const;
 
