@@ -73,10 +73,6 @@ void checkWork(j_common_ptr common) {
 // setting aside hundreds of MiB.
 constexpr long kJpegWorkingBytes = 96L * 1024L * 1024L;
 
-// Exif data lives in APP1; one segment holds at most 64 KiB.
-constexpr int kExifMarker = JPEG_APP0 + 1;
-constexpr unsigned kSavedExifBytes = 0xFFFF;
-
 // The scale in eighths to decode at: the smallest that still covers the fit
 // size, and never one beyond the limits while a smaller one is within them,
 // so that a photo bigger than the budget still shows; without a fit size,
@@ -96,15 +92,6 @@ int jpegEighths(const jpeg_decompress_struct& info, const ImageDecodeOptions& op
   }
   while (eighths > 1 && !withinLimits(scaled(eighths).first, scaled(eighths).second, options)) --eighths;
   return eighths;
-}
-
-int savedOrientation(const jpeg_decompress_struct& info) {
-  for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
-    if (marker->marker != kExifMarker) continue;
-    const int orientation = exifOrientation({marker->data, marker->data_length});
-    if (orientation != 1) return orientation;
-  }
-  return 1;
 }
 
 // Everything that must be released after a longjmp lives outside the
@@ -131,9 +118,8 @@ bool decodeInto(std::span<const std::uint8_t> bytes, const ImageDecodeOptions& o
   budget.manager.progress_monitor = checkWork;
   info.progress = &budget.manager;
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  jpeg_save_markers(&info, kExifMarker, kSavedExifBytes);
   jpeg_read_header(&info, TRUE);
-  orientation = savedOrientation(info);
+  orientation = jpegOrientation(bytes);
   // The fit size is upright; the stored picture may lie on its side.
   ImageDecodeOptions stored = options;
   if (swapsSides(orientation)) std::swap(stored.fitWidth, stored.fitHeight);

@@ -1,5 +1,6 @@
 #include "platform/ui/JpegMarkers.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -61,6 +62,33 @@ int countJpegScans(std::span<const std::uint8_t> bytes, int limit) {
     at += 2 + length;
   }
   return scans;
+}
+
+int jpegOrientation(std::span<const std::uint8_t> bytes) {
+  static constexpr std::uint8_t kApp1 = 0xE1;
+  std::size_t at = 2;  // after SOI
+  while (at + 1 < bytes.size() && bytes[at] == 0xFF) {
+    const std::uint8_t marker = bytes[at + 1];
+    if (marker == 0xFF) {  // fill byte before a marker
+      ++at;
+      continue;
+    }
+    if (standsAlone(marker)) {
+      if (marker == kEndOfImage) break;
+      at += 2;
+      continue;
+    }
+    if (marker == kStartOfScan || at + 3 >= bytes.size()) break;
+    const std::size_t length = (static_cast<std::size_t>(bytes[at + 2]) << 8) | bytes[at + 3];
+    if (length < 2) break;
+    if (marker == kApp1) {
+      const std::size_t end = std::min(bytes.size(), at + 2 + length);
+      const int orientation = exifOrientation(bytes.subspan(at + 4, end - (at + 4)));
+      if (orientation != 1) return orientation;
+    }
+    at += 2 + length;
+  }
+  return 1;
 }
 
 int exifOrientation(std::span<const std::uint8_t> payload) {

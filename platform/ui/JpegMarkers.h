@@ -20,6 +20,12 @@ inline constexpr std::uint64_t kMaximumJpegBlockVisits = 32ull * 3ull * (4096ull
 // once it passes `limit`. Costs one pass over the bytes, never more.
 int countJpegScans(std::span<const std::uint8_t> bytes, int limit);
 
+// The orientation the JPEG in `bytes` records for its picture: that of the
+// first Exif APP1 segment before the first scan whose orientation is not 1,
+// else 1. The segments are read where they lie, nothing is copied, and the
+// walk stops at the first scan: one pass over the header's segments.
+int jpegOrientation(std::span<const std::uint8_t> bytes);
+
 // The orientation an Exif APP1 segment's payload (the bytes after the
 // marker's length) records for the picture, 1 to 8 as the TIFF Orientation
 // tag counts them; 1 (as stored) when the payload is no Exif data, holds no

@@ -104,6 +104,32 @@ TEST(ExifOrientation, AFitSizeIsMetUpright) {
   EXPECT_EQ(image->pixelHeight(), 500);
 }
 
+// The orientation is found among the segments before the first scan, where
+// they lie: other APP1 segments first, one cut by the file's end, or Exif
+// data after the scan change nothing and are not copied.
+TEST(ExifOrientation, TheFirstExifSegmentBeforeTheScanCounts) {
+  using testing_support::exifWithOrientation;
+  using testing_support::withApp1;
+  const std::string stored = storedGrid();
+  const std::string xmp = "http://ns.adobe.com/xap/1.0/" + std::string(60000, 'x');
+  EXPECT_EQ(platform::jpegOrientation(bytesOf(withApp1(withApp1(stored, exifWithOrientation(6)), xmp))), 6);
+  EXPECT_EQ(platform::jpegOrientation(bytesOf(withApp1(stored, exifWithOrientation(8, true)))), 8);
+  EXPECT_EQ(platform::jpegOrientation(bytesOf(stored)), 1);
+  const std::string withExif = withApp1(stored, exifWithOrientation(6));
+  // Cut anywhere in its Exif segment: read as stored until the tag is whole.
+  const std::size_t whole = 2 + 4 + exifWithOrientation(6).size();
+  bool seen = false;
+  for (std::size_t cut = 0; cut <= whole; ++cut) {
+    const int orientation = platform::jpegOrientation(bytesOf(withExif.substr(0, cut)));
+    EXPECT_TRUE(orientation == 1 || (orientation == 6 && cut > 6)) << cut;
+    EXPECT_FALSE(seen && orientation == 1) << cut;
+    seen = seen || orientation == 6;
+  }
+  EXPECT_TRUE(seen);
+  // Exif bytes inside the coded data are no segment.
+  EXPECT_EQ(platform::jpegOrientation(bytesOf(stored + "\xFF\xE1" + exifWithOrientation(6))), 1);
+}
+
 TEST(ExifOrientation, HostileExifDataReadsAsStored) {
   const std::string good = testing_support::exifWithOrientation(6);
   ASSERT_EQ(platform::exifOrientation(bytesOf(good)), 6);
