@@ -46,15 +46,6 @@ std::optional<std::string> inputProblem(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
-// The camera picture is loaded now, by the very loader the camera uses
-// later, so a file the camera could not show (no picture, truncated, beyond
-// the pixel budget) ends the start with one line instead of a black camera.
-std::optional<std::string> pictureProblem(const std::filesystem::path& path) {
-  const auto loaded = platform::loadPictureFile(path);
-  if (!loaded) return loaded.error().description();
-  return std::nullopt;
-}
-
 // The file named on the command line, else the resources' one; absent (with
 // the message printed) when it cannot be read.
 std::optional<std::filesystem::path> inputFile(const std::optional<std::filesystem::path>& given, const char* resource,
@@ -93,11 +84,16 @@ int applicationMain(int argc, char** argv) {
     if (const auto problem = inputProblem(*settingsFile))
       return usageFault("the settings file " + settingsFile->string() + " " + *problem);
   }
+  ProgramRun run{commandLine, {}, {}, {}, {}};
+  // The camera picture is decoded now, once, and the camera shows this very
+  // decoding: a file the camera could not show (no picture, truncated, beyond
+  // the pixel budget) ends the start with one line instead of a black camera,
+  // and one replaced or cut later changes nothing.
   if (commandLine.picture) {
-    if (const auto problem = pictureProblem(*commandLine.picture))
-      return usageFault("the camera picture " + commandLine.picture->string() + " " + *problem);
+    auto picture = platform::loadCameraPicture(*commandLine.picture);
+    if (!picture) return usageFault(picture.error().description());
+    run.picture = std::move(picture).value();
   }
-  ProgramRun run{commandLine, {}, {}, {}};
   const auto scenario = inputFile(commandLine.scenario, kDefaultScenario, "scenario");
   if (!scenario) return CommandLine::kUsageStatus;
   run.scenario = *scenario;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/program/CommandLine.h"
+#include "platform/capture/VideoFrame.h"
 #include "platform/core/Result.h"
 #include "platform/sensors/ScriptedDevice.h"
 
@@ -16,12 +17,15 @@ namespace app {
 // main loop on its clock.
 class DeviceScenario {
  public:
-  // An error names the scenario file and what is wrong with it. Without
-  // `playReadings` only its cameras take part (the system's services give
-  // the readings).
-  static platform::Result<std::unique_ptr<DeviceScenario>> start(const std::filesystem::path& file,
-                                                                 const CommandLine& commandLine,
-                                                                 bool playReadings = true);
+  // An error names the scenario file and what is wrong with it, a camera
+  // picture the file names that cannot be shown included (it is decoded
+  // here, once, and the camera shows that decoding). `checkedPicture` is the
+  // command line's camera picture as the start check decoded it; the camera
+  // shows it and does not read the file again. Without `playReadings` only
+  // its cameras take part (the system's services give the readings).
+  static platform::Result<std::unique_ptr<DeviceScenario>> start(
+      const std::filesystem::path& file, const CommandLine& commandLine,
+      std::shared_ptr<const platform::VideoFrame> checkedPicture, bool playReadings = true);
   // Drops the readings not yet played and the cameras.
   ~DeviceScenario();
   DeviceScenario(const DeviceScenario&) = delete;

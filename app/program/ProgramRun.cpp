@@ -51,7 +51,7 @@ int ProgramRun::inWindow() const {
   int status = 0;
   {
     ProgramServices services(AppSettings::current(), commandLine);
-    auto device = DeviceScenario::start(scenario, commandLine, services.playsScenario());
+    auto device = DeviceScenario::start(scenario, commandLine, picture, services.playsScenario());
     if (!device) return fail(device.error().description());
     if (auto failure = host->launch(std::make_shared<AppDelegate>(), configuration())) {
       status = fail(failure->description());
@@ -75,7 +75,7 @@ int ProgramRun::headless() const {
     if (commandLine.scale) options.scale = *commandLine.scale;
     platform::HeadlessHost host(options);
     ProgramServices services(AppSettings::current(), commandLine);
-    auto device = DeviceScenario::start(scenario, commandLine);
+    auto device = DeviceScenario::start(scenario, commandLine, picture);
     if (!device) return fail(device.error().description());
     if (auto failure = host.launch(std::make_shared<AppDelegate>(), configuration())) {
       status = fail(failure->description());

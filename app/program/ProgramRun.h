@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/program/CommandLine.h"
+#include "platform/capture/VideoFrame.h"
 #include "platform/ui/Application.h"
 
 namespace app {
@@ -17,6 +18,10 @@ struct ProgramRun {
   std::filesystem::path scenario;
   std::filesystem::path tour;  // headless runs
   std::filesystem::path out;   // headless runs
+  // The command line's camera picture as the start check decoded it: the
+  // camera shows this frame, held from the start on, and never reads the
+  // file again.
+  std::shared_ptr<const platform::VideoFrame> picture;
 
   // In an SDL window on the real clock until the window is closed (or the
   // process is asked to stop: SIGINT and SIGTERM close the window). Returns

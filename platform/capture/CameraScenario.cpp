@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/capture/CaptureDevice.h"
+#include "platform/capture/PictureFile.h"
 #include "platform/core/BoundedFile.h"
 #include "platform/capture/SyntheticCamera.h"
 #include "platform/capture/V4l2Camera.h"
@@ -60,6 +61,14 @@ Result<CameraScenario> CameraScenario::load(const std::filesystem::path& path, K
   return scenario;
 }
 
+std::optional<Error> CameraScenario::decodePicture() {
+  if (!picture || decodedPicture) return std::nullopt;
+  auto decoded = loadCameraPicture(*picture);
+  if (!decoded) return decoded.error();
+  decodedPicture = std::move(decoded).value();
+  return std::nullopt;
+}
+
 void CameraScenario::install() const {
   switch (kind) {
     case Kind::none:
@@ -71,6 +80,7 @@ void CameraScenario::install() const {
     case Kind::synthetic: {
       SyntheticCamera::Options options;
       options.picture = picture;
+      options.decodedPicture = decodedPicture;
       auto camera = SyntheticCamera::create(options);
       CaptureDevice::setDeviceSource([camera] { return std::optional(CaptureDevice::DeviceList{camera}); });
       return;

@@ -48,4 +48,14 @@ Result<VideoFrame> loadPictureFile(const std::filesystem::path& path) {
   }
 }
 
+Result<std::shared_ptr<const VideoFrame>> loadCameraPicture(const std::filesystem::path& path) {
+  auto loaded = loadPictureFile(path);
+  if (!loaded) {
+    Error error = loaded.error();
+    error.userInfo[Error::kDescriptionKey] = "the camera picture " + path.string() + " " + error.description();
+    return error;
+  }
+  return std::make_shared<const VideoFrame>(std::move(loaded).value());
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/capture/VideoFrame.h"
 #include "platform/core/Result.h"
@@ -21,8 +22,16 @@ inline constexpr int kCameraPictureSide = 2048;
 // Transparent pixels are laid over black, as a camera picture has no alpha.
 // A missing, unreadable, broken or truncated file, or one beyond the budget,
 // gives an error whose description is a short phrase to follow the file's
-// name ("is no PNG or JPEG picture"). The program's start check calls this
-// very function, so a picture it accepts is one the camera shows.
+// name ("is no PNG or JPEG picture").
 Result<VideoFrame> loadPictureFile(const std::filesystem::path& path);
+
+// The same, decoded once for a camera to show: the program checks the
+// picture by decoding it with this and hands the very frame to the camera,
+// which then never reads the file again, so a file replaced or cut after the
+// check cannot turn the camera black. The frame is held for as long as a
+// camera may show it (at most kCameraPictureSide a side, 16 MB). An error
+// keeps its domain and code and its description names the file: "the camera
+// picture <path> is no PNG or JPEG picture".
+Result<std::shared_ptr<const VideoFrame>> loadCameraPicture(const std::filesystem::path& path);
 
 }  // namespace platform

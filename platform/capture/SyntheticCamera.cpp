@@ -33,12 +33,14 @@ double pitchOf(const Device& device, DeviceOrientation orientation) {
 }  // namespace
 
 Result<std::shared_ptr<FrameStream>> SyntheticCamera::openStream() {
-  if (options_.picture) {
-    auto loaded = loadPictureFile(*options_.picture);
+  auto picture = options_.decodedPicture;
+  if (!picture && options_.picture) {
+    auto loaded = loadCameraPicture(*options_.picture);
     if (!loaded) return loaded.error();
-    auto picture = std::make_shared<const VideoFrame>(std::move(loaded).value());
-    return std::shared_ptr<FrameStream>(std::make_shared<SyntheticStream>(std::move(picture), options_.framesPerSecond));
+    picture = std::move(loaded).value();
   }
+  if (picture)
+    return std::shared_ptr<FrameStream>(std::make_shared<SyntheticStream>(std::move(picture), options_.framesPerSecond));
   // The AR view's labels move as many points a degree whichever way the
   // screen is turned, but the frame fills a landscape screen by its width
   // where it fills a portrait one by its height: drawn smaller by

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "platform/capture/CaptureDevice.h"
+#include "platform/capture/VideoFrame.h"
 
 namespace platform {
 
 class Device;
 
-// A camera without hardware, for tests and demos: it shows a picture file,
-// or a generated scene when it is given none, as a steady stream of frames
+// A camera without hardware, for tests and demos: it shows a picture (one
+// decoded already, or a file), or a generated scene when it is given none, as a steady stream of frames
 // driven by the main run loop (so a manual clock steps it like any timer).
 // The generated scene is a panorama seen towards the device's heading and
 // at its pitch (SyntheticPanorama), so it pans and tilts with the device.
@@ -22,6 +23,9 @@ class Device;
 class SyntheticCamera final : public CaptureDevice {
  public:
   struct Options {
+    // The picture decoded already (loadCameraPicture): shown as it is, no
+    // file is read. It goes before `picture`.
+    std::shared_ptr<const VideoFrame> decodedPicture;
     std::optional<std::filesystem::path> picture;  // PNG or JPEG; none: the generated scene
     CaptureDevicePosition position = CaptureDevicePosition::back;
     bool supportsVideoOrientation = true;
@@ -39,7 +43,8 @@ class SyntheticCamera final : public CaptureDevice {
   std::string localizedName() const override { return "Synthetic camera"; }
   CaptureDevicePosition position() const override { return options_.position; }
   bool supportsVideoOrientation() const override { return options_.supportsVideoOrientation; }
-  // Reads the picture file now, so a missing or broken one fails here.
+  // Reads a picture file now, so a missing or broken one fails here; a
+  // decoded picture cannot fail.
   Result<std::shared_ptr<FrameStream>> openStream() override;
 
   explicit SyntheticCamera(Options options) : options_(std::move(options)) {}
