@@ -160,7 +160,7 @@ void HttpTileSource::load(int slot, const TileKey& key) {
         shared->urlTemplate.url(key), std::move(headers),
         [shared, slot, key, requestTime, report, stored = std::move(stored)](
             std::optional<std::string> body, std::optional<HttpResponse> response, std::optional<Error>) {
-          if (response && response->statusCode == 304 && stored && shared->disk) {
+          if (response && response->statusCode == 304 && stored) {
             // A 304 without a lifetime of its own renews the stored one.
             const bool saysLifetime = response->header("cache-control") || response->header("expires");
             const CachePolicy policy = CachePolicy::of(*response, requestTime);
