@@ -64,21 +64,26 @@ Result<std::shared_ptr<HttpTileSource>> HttpTileSource::make(std::string urlTemp
                  {{Error::kDescriptionKey,
                    "The tile URL template must be an https URL (http only for this machine) with {z}, {x} and {y}."}}};
   }
-  if (!cacheFolder.empty()) cacheFolder = tileSourceFolder(cacheFolder, *parsed, urlTemplate);
-  return std::shared_ptr<HttpTileSource>(
-      new HttpTileSource(std::move(*parsed), std::move(attribution), std::move(cacheFolder), std::move(options)));
+  std::filesystem::path sourceFolder;
+  if (!cacheFolder.empty()) sourceFolder = tileSourceFolder(cacheFolder, *parsed, urlTemplate);
+  return std::shared_ptr<HttpTileSource>(new HttpTileSource(std::move(*parsed), std::move(attribution),
+                                                            std::move(cacheFolder), std::move(sourceFolder),
+                                                            std::move(options)));
 }
 
 HttpTileSource::HttpTileSource(TileUrlTemplate urlTemplate, std::string attribution, std::filesystem::path cacheFolder,
-                               Options options)
+                               std::filesystem::path sourceFolder, Options options)
     : attribution_(std::move(attribution)),
       options_(std::move(options)),
       shared_(std::make_shared<Shared>(Shared{std::move(urlTemplate), std::nullopt, {}})),
       workers_(std::make_unique<TileWorkQueue>(kWorkerThreads)),
       memory_(options_.memoryBytes) {
   options_.concurrentLoads = std::max(1, options_.concurrentLoads);
+  // The bound holds for the whole cache folder: the tiles of every template
+  // used before (and of older layouts) are counted and evicted with these.
   if (!cacheFolder.empty()) {
-    shared_->disk.emplace(std::move(cacheFolder), options_.session.maximumBodyBytes, options_.diskBytes);
+    shared_->disk.emplace(std::move(sourceFolder), options_.session.maximumBodyBytes, options_.diskBytes,
+                          std::move(cacheFolder));
   }
   for (int i = 0; i < options_.concurrentLoads; ++i) shared_->sessions.push_back(HttpSession::make(options_.session));
   slotBusy_.assign(static_cast<std::size_t>(options_.concurrentLoads), false);
@@ -155,7 +160,7 @@ void HttpTileSource::load(int slot, const TileKey& key) {
         shared->urlTemplate.url(key), std::move(headers),
         [shared, slot, key, requestTime, report, stored = std::move(stored)](
             std::optional<std::string> body, std::optional<HttpResponse> response, std::optional<Error>) {
-          if (response && response->statusCode == 304 && stored && shared->disk) {
+          if (response && response->statusCode == 304 && stored) {
             // A 304 without a lifetime of its own renews the stored one.
             const bool saysLifetime = response->header("cache-control") || response->header("expires");
             const CachePolicy policy = CachePolicy::of(*response, requestTime);

@@ -45,7 +45,8 @@ class HttpTileSource : public TileSource, public std::enable_shared_from_this<Ht
 
   struct Options {
     std::size_t memoryBytes = 64u * 1024u * 1024u;
-    // Bound of the disk cache; the least recently used tiles go beyond it.
+    // Bound of the whole cache folder; the least recently used tiles (of
+    // any template) go beyond it.
     std::size_t diskBytes = 256u * 1024u * 1024u;
     int concurrentLoads = 4;
     // Times of expiry and back-off; null reads the main run loop's clock.
@@ -59,8 +60,9 @@ class HttpTileSource : public TileSource, public std::enable_shared_from_this<Ht
 
   // An error (never quoting the template, which may carry a key of the tile
   // server) when `urlTemplate` is not a TileUrlTemplate. Tiles are kept on
-  // disk in the template's own folder under `cacheFolder` (tileSourceFolder);
-  // an empty `cacheFolder` keeps them in memory only.
+  // disk in the template's own folder under `cacheFolder` (tileSourceFolder),
+  // with `diskBytes` bounding all of `cacheFolder`; an empty `cacheFolder`
+  // keeps them in memory only.
   static Result<std::shared_ptr<HttpTileSource>> make(std::string urlTemplate, std::string attribution,
                                                       std::filesystem::path cacheFolder, Options options);
   static Result<std::shared_ptr<HttpTileSource>> make(std::string urlTemplate, std::string attribution,
@@ -94,7 +96,7 @@ class HttpTileSource : public TileSource, public std::enable_shared_from_this<Ht
   };
 
   HttpTileSource(TileUrlTemplate urlTemplate, std::string attribution, std::filesystem::path cacheFolder,
-                 Options options);
+                 std::filesystem::path sourceFolder, Options options);
   double now() const;
   double monotonic() const;
   void startLoads();

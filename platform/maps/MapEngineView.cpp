@@ -107,17 +107,35 @@ void MapEngineView::noteTurn(const MapCamera& previous, const MapCamera& next) {
   const double now = RunLoop::main().clock().monotonic();
   turning_ = headingAlone && lastTurnTime_ && now - *lastTurnTime_ < kTurnRestInterval;
   lastTurnTime_ = headingAlone ? std::optional(now) : std::nullopt;
-  if (turnRestTimer_) turnRestTimer_->invalidate();
-  turnRestTimer_.reset();
-  if (!turning_) return;
+  if (!turning_) {
+    if (turnRestTimer_) turnRestTimer_->invalidate();
+    turnRestTimer_.reset();
+    return;
+  }
+  // A compass turns the map about once a frame: one timer serves the whole
+  // turn, a cancelled one per frame would crowd the run loop until due.
+  if (!turnRestTimer_) scheduleTurnRest(kTurnRestInterval);
+}
+
+void MapEngineView::scheduleTurnRest(double seconds) {
   std::weak_ptr<MapEngineView> weak = weakAs<MapEngineView>();
-  turnRestTimer_ = Timer::scheduledTimer(kTurnRestInterval, [weak] {
-    if (auto self = weak.lock()) self->turnRested();
+  turnRestTimer_ = Timer::scheduledTimer(seconds, [weak] {
+    if (auto self = weak.lock()) self->turnRestDue();
   });
 }
 
-void MapEngineView::turnRested() {
+void MapEngineView::turnRestDue() {
   turnRestTimer_.reset();
+  // The heading changed since the timer was set: the rest is counted from
+  // that change. A remainder of rounding alone counts as none, or a clock
+  // that stands still would see the timer fall due again and again.
+  constexpr double kTolerance = 1e-9;
+  const double now = RunLoop::main().clock().monotonic();
+  const double remaining = lastTurnTime_ ? kTurnRestInterval - (now - *lastTurnTime_) : 0.0;
+  if (remaining > kTolerance) {
+    scheduleTurnRest(remaining);
+    return;
+  }
   turning_ = false;
   setNeedsDisplay();
 }

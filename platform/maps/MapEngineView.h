@@ -164,7 +164,10 @@ class MapEngineView : public View {
   // The camera changes from `previous` to `next`: a change of the heading
   // alone soon after another begins or continues a turn; any other ends it.
   void noteTurn(const MapCamera& previous, const MapCamera& next);
-  void turnRested();
+  void scheduleTurnRest(double seconds);
+  // The turn's timer fell due: the turn rests, or its timer waits out the
+  // time left since the last change of the heading.
+  void turnRestDue();
   void stopAnimation();
   void animationFrame();
   void placeInfoWindow();

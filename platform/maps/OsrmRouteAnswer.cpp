@@ -33,9 +33,7 @@ Result<RouteResponse> readAnswer(long statusCode, std::string_view body) {
                       "The route service answered with HTTP status " + std::to_string(statusCode) + ".");
   }
   if (!parsed) {
-    const bool tooDeep = !parsed.error().userInfo.contains("byte");
-    return routeError(RouteErrorCode::notJson, tooDeep ? "The route service's answer is nested too deeply."
-                                                       : "The route service's answer is not valid JSON.");
+    return routeError(RouteErrorCode::notJson, "The route service's answer is " + jsonProblem(parsed.error()) + ".");
   }
   if (!isObject) return routeError(RouteErrorCode::notJson, "The route service's answer is not a JSON object.");
   const nlohmann::json& answer = parsed.value();

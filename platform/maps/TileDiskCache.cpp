@@ -78,10 +78,10 @@ fs::path TileDiskCache::pathFor(const TileKey& key) const {
   return root_ / std::to_string(key.z) / std::to_string(key.x) / (std::to_string(key.y) + ".tile");
 }
 
-// What the folder holds in all, as last counted from the folder itself plus
-// this process's changes since. Other programs may write the same folder,
-// so the count is taken again from the folder after every slice of bytes
-// written here.
+// What the bound folder holds in all, as last counted from the folder itself
+// plus this cache's changes since. Other caches and programs may write the
+// same folder, so the count is taken again from the folder after every
+// slice of bytes written here.
 struct TileDiskCache::Usage {
   std::mutex mutex;
   std::optional<std::uintmax_t> bytes;
@@ -101,8 +101,9 @@ struct Walk {
   std::uintmax_t bytes = 0;  // of the entries and of the temporary files of writers at work
 };
 
-// The folder's entries, and the bytes it holds; temporary files of writers
-// long gone are removed on the way.
+// The entries anywhere under `root` (other caches' and those of older
+// layouts too), and the bytes they hold; temporary files of writers long
+// gone are removed on the way. Links to folders are not followed.
 Walk walk(const fs::path& root) {
   Walk found;
   const auto abandoned = fs::file_time_type::clock::now() - kAbandonedTemporaryAge;
@@ -132,8 +133,10 @@ Walk walk(const fs::path& root) {
 
 }  // namespace
 
-TileDiskCache::TileDiskCache(fs::path root, std::size_t maximumBodyBytes, std::size_t maximumBytes)
+TileDiskCache::TileDiskCache(fs::path root, std::size_t maximumBodyBytes, std::size_t maximumBytes,
+                             fs::path boundFolder)
     : root_(std::move(root)),
+      boundFolder_(boundFolder.empty() ? root_ : std::move(boundFolder)),
       maximumBodyBytes_(maximumBodyBytes),
       maximumBytes_(maximumBytes),
       usage_(std::make_shared<Usage>()) {}
@@ -154,7 +157,7 @@ std::uintmax_t TileDiskCache::slice() const {
 // free. The modification time of an entry is the time it was last read or
 // written.
 void TileDiskCache::count() const {
-  Walk found = walk(root_);
+  Walk found = walk(boundFolder_);
   std::uintmax_t total = found.bytes;
   const std::uintmax_t room = 2 * slice();
   if (total + room > maximumBytes_) {

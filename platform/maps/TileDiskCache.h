@@ -20,13 +20,15 @@ namespace platform {
 // temporary file that is then renamed, so a reader sees a whole entry or
 // none; an entry that is cut short or malformed reads as missing.
 //
-// The folder is bound by bytes, also while other programs write to it: the
-// bytes are counted from the folder at the first write and again after every
-// 1/32 of the bound written, and a count that finds less than two of these
-// slices free evicts the least recently used entries (read or written) until
-// a tenth of the bound is free. Temporary files count too; one left by a
-// writer that died (older than five minutes) is removed at a count. Safe to
-// use from several threads.
+// A bound folder (the root, or a folder holding it) is bound by bytes, also
+// while other caches and programs write to it: its bytes are counted at
+// first use and again after every 1/32 of the bound written here, and a
+// count that finds less than two of these slices free evicts the least
+// recently used `.tile` files anywhere under it (read or written, this
+// cache's or another's) until a tenth of the bound is free. Temporary files
+// count too; one left by a writer that died (older than five minutes) is
+// removed at a count. Nothing else there is counted or removed. Safe to use
+// from several threads.
 class TileDiskCache {
  public:
   static constexpr std::size_t kDefaultMaximumBytes = 256u * 1024u * 1024u;
@@ -40,8 +42,9 @@ class TileDiskCache {
   };
 
   // Entries larger than `maximumBodyBytes` are neither written nor read.
+  // `boundFolder` must hold `root`; empty, it is `root`.
   explicit TileDiskCache(std::filesystem::path root, std::size_t maximumBodyBytes = 4u * 1024u * 1024u,
-                         std::size_t maximumBytes = kDefaultMaximumBytes);
+                         std::size_t maximumBytes = kDefaultMaximumBytes, std::filesystem::path boundFolder = {});
 
   // The entry, marked as used now.
   std::optional<Entry> read(const TileKey& key) const;
@@ -55,8 +58,8 @@ class TileDiskCache {
 
   std::filesystem::path pathFor(const TileKey& key) const;
   const std::filesystem::path& root() const { return root_; }
-  // Bytes the folder holds as last counted (the first call counts), with
-  // this process's changes since.
+  // Bytes the bound folder holds as last counted (the first use counts),
+  // with this cache's changes since.
   std::uintmax_t bytes() const;
 
  private:
@@ -68,6 +71,7 @@ class TileDiskCache {
   void changed(std::uintmax_t added, std::uintmax_t removed) const;
 
   std::filesystem::path root_;
+  std::filesystem::path boundFolder_;
   std::size_t maximumBodyBytes_;
   std::size_t maximumBytes_;
   std::shared_ptr<Usage> usage_;

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <optional>
 #include <set>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>

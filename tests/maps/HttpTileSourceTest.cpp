@@ -462,6 +462,66 @@ TEST(TileDiskCacheBound, TemporaryFilesCountAndThoseOfDeadWritersAreRemoved) {
   EXPECT_EQ(bytesUnder(folder), cache.bytes());
 }
 
+// Each template keeps its tiles in a folder of its own under one cache
+// folder, and the bound holds for all of it: the caches of two templates
+// (each with a count of its own) and a tile of the older layout straight
+// under the folder are counted and evicted together. Nothing but tiles and
+// temporary files is counted or removed.
+TEST(TileDiskCacheBound, TheCachesOfSeveralTemplatesAndOlderTilesShareOneBound) {
+  const auto folder = testing_support::makeTestFolder("tile-cache-templates");
+  const auto older = folder / "10" / "3" / "0.tile";
+  const auto notATile = folder / "10" / "3" / "notes.txt";
+  std::filesystem::create_directories(older.parent_path());
+  std::ofstream(older, std::ios::binary) << std::string(30000, 'o');
+  std::ofstream(notATile, std::ios::binary) << std::string(20000, 'n');
+  for (const auto& path : {older, notATile}) {
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+  }
+
+  constexpr std::size_t kBound = 100000;
+  const platform::TileDiskCache one(folder / "a.example-0123456789abcdef", 1u << 20, kBound, folder);
+  const platform::TileDiskCache other(folder / "b.example-0123456789abcdef", 1u << 20, kBound, folder);
+  EXPECT_EQ(one.bytes(), 30000u);
+  for (int y = 0; y < 40; ++y) {
+    ASSERT_TRUE(one.write(TileKey{10, 1, y}, std::string(10000, 't'), 1e12));
+    ASSERT_TRUE(other.write(TileKey{10, 2, y}, std::string(10000, 't'), 1e12));
+    ASSERT_LE(bytesUnder(folder) - 20000, kBound) << "after " << y + 1 << " writes each";
+  }
+  EXPECT_FALSE(std::filesystem::exists(older));
+  EXPECT_TRUE(std::filesystem::exists(notATile));
+  EXPECT_TRUE(one.read(TileKey{10, 1, 39}));
+  EXPECT_TRUE(other.read(TileKey{10, 2, 39}));
+  EXPECT_FALSE(one.read(TileKey{10, 1, 0}));
+  EXPECT_FALSE(other.read(TileKey{10, 2, 0}));
+}
+
+// A source bounds the whole cache folder it is given, not only its
+// template's folder there: tiles a former template left and tiles of the
+// older layout go, least recently used first, to make room for its own.
+TEST_F(HttpTileSourceTest, TheDiskBoundCoversTheTilesOfFormerTemplatesAndOlderLayouts) {
+  standin::PlacesStandin server{standin::StandinOptions{}};
+  ASSERT_TRUE(server.start().ok());
+  const std::string urlTemplate = tileTemplate(server.origin());
+  const auto older = folder / "10" / "3" / "0.tile";
+  const auto former = cacheFile("https://tiles.example.org/{z}/{x}/{y}.png");
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const auto& [path, age] : {std::pair{older, std::chrono::hours(48)}, std::pair{former, std::chrono::hours(24)}}) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << std::string(40000, 'o');
+    std::filesystem::last_write_time(path, now - age);
+  }
+
+  HttpTileSource::Options options;
+  options.clock = clock;
+  options.diskBytes = 64 * 1024;
+  const auto source = HttpTileSource::make(urlTemplate, "", folder, options);
+  ASSERT_TRUE(source.ok());
+  ASSERT_NE(load(*source.value()), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(cacheFile(urlTemplate)));
+  EXPECT_FALSE(std::filesystem::exists(older));
+  EXPECT_LE(bytesUnder(folder), options.diskBytes);
+}
+
 // A stale tile is asked for again with its validators; a 304 keeps the
 // stored file (fresh again) and downloads nothing; a changed tile replaces it.
 TEST_F(HttpTileSourceTest, AStaleTileAnswered304IsKeptAndNotDownloadedAgain) {

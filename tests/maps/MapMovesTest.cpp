@@ -122,4 +122,27 @@ TEST_F(MapMovesTest, TurningByGestureOnlyWhenAllowed) {
   EXPECT_DOUBLE_EQ(map->camera().heading, 15.0);
 }
 
+// A compass turns the map about once a frame: the turn lasts while the
+// changes come, on one timer, and rests a rest interval after the last
+// change however the frame times round.
+TEST_F(MapMovesTest, AHeadingSetEveryFrameTurnsUntilARestIntervalAfterTheLastChange) {
+  constexpr double kFrame = 1.0 / 60.0;
+  const std::size_t timers = loop().pendingTimerCount();
+  for (int frame = 1; frame <= 120; ++frame) {
+    MapCamera camera = map->camera();
+    camera.heading = frame * 0.7;
+    map->setCamera(camera);
+    if (frame > 1) {
+      ASSERT_TRUE(map->isTurning()) << "frame " << frame;
+    }
+    ASSERT_LE(loop().pendingTimerCount(), timers + 1) << "frame " << frame;
+    advance(kFrame);
+  }
+  advance(platform::MapEngineView::kTurnRestInterval - kFrame - 0.001);
+  EXPECT_TRUE(map->isTurning());
+  advance(0.002);
+  EXPECT_FALSE(map->isTurning());
+  EXPECT_EQ(loop().pendingTimerCount(), timers);
+}
+
 }  // namespace

@@ -94,6 +94,9 @@ TEST_F(RouteServiceTest, EachAnswerOfTheServiceGivesOneOutcomeOnTheMainLoop) {
       if (std::string(c.name) == "nested too deeply") {
         EXPECT_EQ(answer.error->description(), "The route service's answer is nested too deeply.");
       }
+      if (std::string(c.name) == "not JSON") {
+        EXPECT_EQ(answer.error->description(), "The route service's answer is not valid JSON (at byte 1).");
+      }
     } else {
       EXPECT_FALSE(answer.error);
       ASSERT_TRUE(answer.response);
