@@ -11,30 +11,27 @@
 
 namespace platform {
 
-namespace {
-// Pictures for the synthetic camera are photos, not archives.
-constexpr std::size_t kMaxFileBytes = 64u << 20;
-}  // namespace
-
 Result<VideoFrame> loadPictureFile(const std::filesystem::path& path) {
   // Only plain files of a sane size reach the decoder: a folder or a device
   // named as the picture must give an error, not an exception or a hang.
-  const auto content = readBoundedFile(path, kMaxFileBytes);
+  const auto content = readBoundedFile(path, kMaximumPictureFileBytes);
   if (!content) return CaptureError::make(CaptureError::Code::unreadableFile, content.error().description());
   const std::string& text = content.value();
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  const auto claimed = Image::headerSize(bytes);
-  if (!claimed) return CaptureError::make(CaptureError::Code::unreadableFile, "is no PNG or JPEG picture");
   Image::DecodeOptions options;
   options.fitWidth = kCameraPictureSide;
   options.fitHeight = kCameraPictureSide;
   const auto image = Image::fromBytes(bytes, options);
-  if (!image)
+  if (!image) {
+    // The header only says what the failure was.
+    const auto claimed = Image::headerSize(bytes);
+    if (!claimed) return CaptureError::make(CaptureError::Code::unreadableFile, "is no PNG or JPEG picture");
     return CaptureError::make(CaptureError::Code::badPicture,
                               "holds a " + std::to_string(claimed->first) + " x " + std::to_string(claimed->second) +
                                   " picture that cannot be decoded");
+  }
   try {
-    VideoFrame frame(image->pixelWidth(), image->pixelHeight());
+    auto frame = VideoFrame::unfilled(image->pixelWidth(), image->pixelHeight());
     for (int y = 0; y < frame.height(); ++y) {
       std::uint32_t* out = frame.row(y);
       std::memcpy(out, image->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image->stride()),

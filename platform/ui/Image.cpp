@@ -60,9 +60,6 @@ bool isJpeg(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-// Picture files are read whole before decoding; their pixels have the budget.
-constexpr std::size_t kMaximumPictureFileBytes = 64u * 1024u * 1024u;
-
 }  // namespace
 
 ImageRef Image::fromBytes(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {

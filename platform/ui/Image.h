@@ -22,6 +22,8 @@ using ImageRef = std::shared_ptr<const Image>;
 // 4096 x 4096 photo (64 MiB of pixels).
 inline constexpr std::size_t kDefaultImagePixelBudget = 4096u * 4096u;
 inline constexpr int kMaximumImageSide = 8192;
+// Picture files are read whole before decoding; their pixels have the budget.
+inline constexpr std::size_t kMaximumPictureFileBytes = 64u * 1024u * 1024u;
 
 // How far a decode may go. Pictures come from the network and from files: a
 // header may claim any size, so the size is read from the header first and a
