@@ -39,8 +39,10 @@ Result<std::shared_ptr<FrameStream>> SyntheticCamera::openStream() {
     if (!loaded) return loaded.error();
     picture = std::move(loaded).value();
   }
-  if (picture)
-    return std::shared_ptr<FrameStream>(std::make_shared<SyntheticStream>(std::move(picture), options_.framesPerSecond));
+  if (picture) {
+    return std::shared_ptr<FrameStream>(
+        std::make_shared<SyntheticStream>([picture] { return picture; }, options_.framesPerSecond));
+  }
   // The AR view's labels move as many points a degree whichever way the
   // screen is turned, but the frame fills a landscape screen by its width
   // where it fills a portrait one by its height: drawn smaller by

@@ -4,13 +4,8 @@
 
 namespace platform {
 
-SyntheticStream::SyntheticStream(std::shared_ptr<const VideoFrame> picture, double framesPerSecond)
-    : picture_(std::move(picture)), interval_(framesPerSecond > 0.0 ? 1.0 / framesPerSecond : 1.0 / 15.0) {}
-
 SyntheticStream::SyntheticStream(Source source, double framesPerSecond)
-    : SyntheticStream(std::shared_ptr<const VideoFrame>(), framesPerSecond) {
-  source_ = std::move(source);
-}
+    : source_(std::move(source)), interval_(framesPerSecond > 0.0 ? 1.0 / framesPerSecond : 1.0 / 15.0) {}
 
 SyntheticStream::~SyntheticStream() {
   stop();
@@ -30,7 +25,7 @@ void SyntheticStream::stop() {
 
 void SyntheticStream::deliver() {
   if (!mailbox_) return;
-  mailbox_->put(source_ ? source_() : picture_);
+  mailbox_->put(source_());
   timer_ = RunLoop::main().scheduleTimer(interval_, [weak = weak_from_this()] {
     if (auto self = weak.lock()) self->deliver();
   });

@@ -9,13 +9,12 @@
 namespace platform {
 
 // Puts a picture into its mailbox at start and then every 1 / framesPerSecond
-// seconds of run-loop time, until stopped: the same one, or the one its
-// source gives at that moment.
+// seconds of run-loop time, until stopped: the one its source gives at that
+// moment (a still picture's source gives the same one each time).
 class SyntheticStream final : public FrameStream, public std::enable_shared_from_this<SyntheticStream> {
  public:
   using Source = std::function<std::shared_ptr<const VideoFrame>()>;
 
-  SyntheticStream(std::shared_ptr<const VideoFrame> picture, double framesPerSecond);
   // `source` runs on the main loop for every frame.
   SyntheticStream(Source source, double framesPerSecond);
   ~SyntheticStream() override;
@@ -26,7 +25,6 @@ class SyntheticStream final : public FrameStream, public std::enable_shared_from
  private:
   void deliver();
 
-  std::shared_ptr<const VideoFrame> picture_;
   Source source_;
   double interval_;
   std::shared_ptr<FrameMailbox> mailbox_;
