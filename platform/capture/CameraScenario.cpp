@@ -1,7 +1,5 @@
 #include "platform/capture/CameraScenario.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
