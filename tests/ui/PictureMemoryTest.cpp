@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <span>
 #include <string>
 
 #include "platform/ui/Image.h"
@@ -17,10 +16,7 @@
 namespace {
 
 using platform::Image;
-
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using testing_support::bytesOf;
 
 // The process's address space now, in bytes.
 std::uint64_t addressSpace() {
