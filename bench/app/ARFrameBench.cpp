@@ -3,7 +3,7 @@
 // a 400 x 300 photo, on a 375 x 667 screen drawn at scale 2. A frame is the
 // display tick (heading, pitch, overlay position, visibility) and the drawing
 // of the whole window. Target: 4 ms. The second argument gives the names
-// texts from outside (bench/app/LongTexts.h): each label's name one word of
+// texts from outside (bench/support/LongTexts.h): each label's name one word of
 // 30 KB, or 300 KB of words, or, for three of the labels, 10 MB; each draws
 // within twice the time of ordinary names.
 #include <benchmark/benchmark.h>
@@ -19,7 +19,7 @@
 #include "ar/ARTrackingManager.h"
 #include "ar/ARViewController.h"
 #include "ar/OverlayView.h"
-#include "bench/app/LongTexts.h"
+#include "bench/support/LongTexts.h"
 #include "bench/app/WindowFrames.h"
 #include "platform/capture/CaptureDevice.h"
 #include "platform/capture/SyntheticCamera.h"

@@ -13,7 +13,7 @@
 #include "app/screens/AppClasses.h"
 #include "app/screens/DirectionViewController.h"
 #include "app/screens/MyMarker.h"
-#include "bench/app/LongTexts.h"
+#include "bench/support/LongTexts.h"
 #include "bench/app/WindowFrames.h"
 #include "platform/maps/MapView.h"
 #include "platform/render/HeadlessHost.h"

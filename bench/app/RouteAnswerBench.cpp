@@ -1,8 +1,9 @@
 // The largest route answer the route service takes (RouteService::
 // kMaximumAnswerBytes, a million points of a walk in small steps): reading
 // it on the session's thread, then making the detail screen's line of it on
-// the main thread, thinned to kMaximumRoutePoints. Run under
-// /usr/bin/time -v, the peak stays within some tens of MiB.
+// the main thread, thinned to kMaximumRoutePoints. Each reports its peak
+// resident memory from the end of its setup (the answer made, or read for
+// the drawing), which stays within some tens of MiB.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/screens/RouteDrawing.h"
+#include "bench/support/PeakMemory.h"
 #include "platform/geo/Polyline.h"
 #include "platform/maps/OsrmRouteAnswer.h"
 #include "platform/maps/RouteService.h"
@@ -39,8 +41,13 @@ std::string largestAnswer() {
 
 void ReadLargestRouteAnswer(benchmark::State& state) {
   const std::string body = largestAnswer();
+  if (!bench_support::resetPeakMemory()) {
+    state.SkipWithError("the peak resident memory cannot be reset");
+    return;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(platform::routesFromOsrmAnswer(200, body));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
+  state.counters["peakRssMiB"] = bench_support::peakMemoryMiB();
 }
 BENCHMARK(ReadLargestRouteAnswer)->Unit(benchmark::kMillisecond);
 
@@ -51,7 +58,12 @@ void DrawLargestRoute(benchmark::State& state) {
     return;
   }
   state.counters["points"] = static_cast<double>(response.value().routes.front().pointCount());
+  if (!bench_support::resetPeakMemory()) {
+    state.SkipWithError("the peak resident memory cannot be reset");
+    return;
+  }
   for (auto _ : state) app::drawFirstRoute(response.value(), std::nullopt, nullptr, platform::Color::redColor());
+  state.counters["peakRssMiB"] = bench_support::peakMemoryMiB();
 }
 BENCHMARK(DrawLargestRoute)->Unit(benchmark::kMillisecond);
 

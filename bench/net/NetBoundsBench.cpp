@@ -2,10 +2,9 @@
 //
 // Thirty place labels whose photos are each a 63 MB answer, all asked for at
 // once, as a screen full of places does. The peak resident memory of this
-// process is the figure that matters (the answers are served from a child
-// process, so only the client's memory counts); run this benchmark on its
-// own and one argument at a time (--benchmark_filter=.../0 or .../1), since
-// the peak covers the whole process's life.
+// process while the labels load is the figure that matters (the answers are
+// served from a child process, so only the client's memory counts); the peak
+// starts again once the server runs, so earlier benchmarks do not count.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sys/prctl.h>
@@ -22,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/PeakMemory.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpSession.h"
@@ -103,6 +103,10 @@ void BM_ThirtyPlacesWithHugePhotos(benchmark::State& state) {
   loop.reset(std::make_shared<platform::SystemClock>());
   const std::string origin = "http://127.0.0.1:" + std::to_string(server.port());
   int round = 0;
+  if (!bench_support::resetPeakMemory()) {
+    state.SkipWithError("the peak resident memory cannot be reset");
+    return;
+  }
   for (auto _ : state) {
     std::vector<std::shared_ptr<platform::ImageView>> labels;
     const auto placeholder = platform::Image::filled(2, 2, platform::Color::grayColor());
@@ -122,9 +126,7 @@ void BM_ThirtyPlacesWithHugePhotos(benchmark::State& state) {
       if (platform::HttpSession::waitUntilIdle(0.0)) break;
     }
   }
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  state.counters["peakRssMiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["peakRssMiB"] = bench_support::peakMemoryMiB();
 }
 BENCHMARK(BM_ThirtyPlacesWithHugePhotos)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

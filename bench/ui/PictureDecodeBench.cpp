@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <span>
 #include <string>
 
 #include "platform/capture/JpegDecoder.h"
@@ -18,9 +17,7 @@
 
 namespace {
 
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using testing_support::bytesOf;
 
 // Counts the pictures that came out, so a bomb that starts decoding again shows.
 void decodeEach(benchmark::State& state, const std::string& picture, const platform::Image::DecodeOptions& options) {

@@ -23,6 +23,7 @@
 #include "tests/support/ARViewFixture.h"
 #include "tests/maps/MapPictures.h"
 #include "tests/support/FakeTileSource.h"
+#include "tests/support/PicturesCompare.h"
 
 namespace {
 
@@ -316,13 +317,13 @@ TEST_F(DebugMapTest, WhileTheCompassTurnsTheMapIsDrawnFastThenAtRestOnceItRests)
   }
   const auto turning = picture();
   ASSERT_TRUE(still && turning);
-  EXPECT_FALSE(maps_test::samePixels(*still, *turning)) << "drawn as a frame of a move";
+  EXPECT_FALSE(testing_support::samePixels(*still, *turning)) << "drawn as a frame of a move";
 
   advance(platform::MapEngineView::kTurnRestInterval);
   EXPECT_FALSE(map->isTurning());
   const auto rested = picture();
   ASSERT_TRUE(rested);
-  EXPECT_TRUE(maps_test::samePixels(*still, *rested));
+  EXPECT_TRUE(testing_support::samePixels(*still, *rested));
 }
 
 TEST_F(DebugMapTest, TheMapDoesNotTurnWhileTheUserDragsIt) {

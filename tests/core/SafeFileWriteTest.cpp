@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "platform/core/BoundedFile.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
@@ -22,12 +22,7 @@ namespace fs = std::filesystem;
 using platform::FileErrorCode;
 using platform::SafeFileWrite;
 using platform::writeFileSafely;
-
-std::string contentOf(const fs::path& file) {
-  std::ostringstream text;
-  text << std::ifstream(file, std::ios::binary).rdbuf();
-  return text.str();
-}
+using testing_support::contentOf;
 
 std::set<std::string> namesIn(const fs::path& folder) {
   std::set<std::string> names;

@@ -19,6 +19,7 @@
 #include "tests/maps/MapFixture.h"
 #include "tests/maps/MapPictures.h"
 #include "tests/support/FakeTileSource.h"
+#include "tests/support/PicturesCompare.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ using platform::ImageRef;
 using platform::MapCamera;
 using platform::Point;
 using platform::TileKey;
-using maps_test::samePixels;
 using testing_support::FakeTileSource;
+using testing_support::samePixels;
 
 constexpr double kScale = 2.0;
 

@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -13,15 +12,6 @@
 #include "platform/ui/Image.h"
 
 namespace maps_test {
-
-// The two pictures have the same size and the same pixels.
-inline bool samePixels(const platform::Image& a, const platform::Image& b) {
-  if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
-  for (int y = 0; y < a.pixelHeight(); ++y) {
-    if (std::memcmp(a.data() + y * a.stride(), b.data() + y * b.stride(), a.pixelWidth() * 4) != 0) return false;
-  }
-  return true;
-}
 
 // A picture of `width` x `height` pixels drawn by `paint` on a clear ground.
 inline platform::ImageRef picture(int width, int height, const std::function<void(cairo_t*)>& paint) {

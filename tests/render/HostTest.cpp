@@ -11,9 +11,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TestOutput.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if PF_TEST_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -78,7 +79,7 @@ TEST(HostTest, HeadlessHostRunsTheAppAndWritesSnapshots) {
 }
 
 TEST(HostTest, WindowShowsTheScreen) {
-#if defined(__SANITIZE_ADDRESS__)
+#if PF_TEST_ADDRESS_SANITIZER
   // The display libraries that SDL loads keep allocations for the life of the process.
   __lsan::ScopedDisabler displayLibraries;
 #endif

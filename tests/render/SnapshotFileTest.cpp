@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,18 +13,14 @@
 #include "platform/ui/Image.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TestOutput.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::Image;
 using platform::Snapshot;
-
-std::string contentOf(const fs::path& file) {
-  std::ostringstream text;
-  text << std::ifstream(file, std::ios::binary).rdbuf();
-  return text.str();
-}
+using testing_support::contentOf;
 
 // Noise, so that its PNG is about as large as its pixels.
 platform::ImageRef noise(int side) {

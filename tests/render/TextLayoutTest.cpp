@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextMeasure.h"
+#include "tests/support/PicturesCompare.h"
 
 namespace {
 
@@ -19,16 +19,7 @@ using platform::Label;
 using platform::LineBreakMode;
 using platform::Object;
 using platform::Rect;
-
-bool samePicture(const platform::Image& a, const platform::Image& b) {
-  if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
-  for (int y = 0; y < a.pixelHeight(); ++y) {
-    if (std::memcmp(a.data() + y * a.stride(), b.data() + y * b.stride(), static_cast<std::size_t>(a.pixelWidth()) * 4) != 0) {
-      return false;
-    }
-  }
-  return true;
-}
+using testing_support::samePixels;
 
 // Whether column range [x0, x1) of both pictures is the same.
 bool sameColumns(const platform::Image& a, const platform::Image& b, int x0, int x1) {
@@ -100,7 +91,7 @@ bool showsShortenedWithEllipsis(Label& label, double scale) {
   other->setLineBreakMode(label.lineBreakMode());
   for (std::size_t count = characterCount(text); count-- > 0;) {
     other->setText(firstCharacters(text, count) + "…");
-    if (samePicture(*shown, *platform::Snapshot::render(*other, scale))) return true;
+    if (samePixels(*shown, *platform::Snapshot::render(*other, scale))) return true;
   }
   return false;
 }
@@ -201,7 +192,7 @@ TEST(TextLayout, ATextOfAnyLengthDrawsAsTheFirstCharactersThatCanShow) {
       SCOPED_TRACE(std::string(look.name) + ", " + t.name);
       // A text just short enough to reach pango whole shows the same.
       const auto whole = platform::Snapshot::render(*makeLabel(look, firstCharacters(t.text, most - 1)));
-      EXPECT_TRUE(samePicture(*platform::Snapshot::render(*makeLabel(look, t.text)), *whole));
+      EXPECT_TRUE(samePixels(*platform::Snapshot::render(*makeLabel(look, t.text)), *whole));
     }
   }
   // Measuring without bounds takes a bounded prefix too.
@@ -288,7 +279,7 @@ TEST(TextLayout, BreaksTabsAndNulsDrawAsWhatShowsInTheirPlace) {
     SCOPED_TRACE(c.look.name);
     for (const double scale : {1.0, 2.0}) {
       const auto label = makeLabel(c.look, c.text);
-      EXPECT_TRUE(samePicture(*platform::Snapshot::render(*label, scale),
+      EXPECT_TRUE(samePixels(*platform::Snapshot::render(*label, scale),
                               *platform::Snapshot::render(*makeLabel(c.look, c.shown), scale)));
       EXPECT_EQ(label->sizeThatFits({200, 100}), makeLabel(c.look, c.shown)->sizeThatFits({200, 100}));
     }
@@ -318,8 +309,8 @@ TEST(TextLayout, ALabelKeepsItsLayoutOnlyWhileTextLookAndSizeStay) {
     const auto fresh = makeLabel(look, text);
     change.apply(*fresh);
     const auto after = platform::Snapshot::render(*label);
-    EXPECT_FALSE(samePicture(*before, *after));
-    EXPECT_TRUE(samePicture(*after, *platform::Snapshot::render(*fresh)));
+    EXPECT_FALSE(samePixels(*before, *after));
+    EXPECT_TRUE(samePixels(*after, *platform::Snapshot::render(*fresh)));
   }
 }
 

@@ -3,9 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace testing_support {
+
+// The bytes of `text`, as the decoders take them; valid while `text` lives.
+inline std::span<const std::uint8_t> bytesOf(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 // Pictures that misbehave, made in the test (nothing big is committed).
 

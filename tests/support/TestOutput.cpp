@@ -1,6 +1,8 @@
 #include "tests/support/TestOutput.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace testing_support {
 
@@ -13,6 +15,12 @@ std::filesystem::path testOutputFolder() {
   }
   std::filesystem::create_directories(folder);
   return folder;
+}
+
+std::string contentOf(const std::filesystem::path& file) {
+  std::ostringstream text;
+  text << std::ifstream(file, std::ios::binary).rdbuf();
+  return text.str();
 }
 
 }  // namespace testing_support

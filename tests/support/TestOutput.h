@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace testing_support {
 
@@ -9,5 +10,8 @@ namespace testing_support {
 // program in the build tree (where the runner would have put it), so a test
 // started by hand writes nothing outside the build tree either.
 std::filesystem::path testOutputFolder();
+
+// The whole content of `file`, byte for byte; empty when it cannot be read.
+std::string contentOf(const std::filesystem::path& file);
 
 }  // namespace testing_support

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "platform/ui/Image.h"
@@ -14,10 +13,7 @@
 namespace {
 
 using platform::Image;
-
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using testing_support::bytesOf;
 
 constexpr int kCell = 16;
 struct Named {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +17,7 @@
 namespace {
 
 using platform::Image;
+using testing_support::bytesOf;
 
 std::vector<std::uint8_t> makePng() {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 3);
@@ -114,14 +114,6 @@ TEST(ImageTest, ForgedHugeJpegHeaderIsRefused) {
   }
   ASSERT_TRUE(patched);
   EXPECT_FALSE(Image::fromBytes(jpeg));
-}
-
-}  // namespace
-
-namespace {
-
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace

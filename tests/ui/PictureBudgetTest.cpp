@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "platform/ui/Image.h"
@@ -13,10 +12,7 @@
 namespace {
 
 using platform::Image;
-
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using testing_support::bytesOf;
 
 TEST(PictureBudget, JpegsOfEndlessEmptyScansFailTheirPicture) {
   Image::DecodeOptions tile;

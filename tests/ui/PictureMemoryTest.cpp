@@ -7,32 +7,16 @@
 
 #include <cstdint>
 #include <fstream>
-#include <span>
 #include <string>
 
 #include "platform/ui/Image.h"
 #include "tests/support/PictureBombs.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define PF_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define PF_TEST_SANITIZED 1
-#endif
-#endif
-#ifdef PF_TEST_SANITIZED
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+#include "tests/support/Sanitizers.h"
 
 namespace {
 
 using platform::Image;
-
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using testing_support::bytesOf;
 
 // The process's address space now, in bytes.
 std::uint64_t addressSpace() {
@@ -64,7 +48,7 @@ int decodeWithHeadroom(const std::string& picture, const Image::DecodeOptions& o
 }
 
 TEST(PictureMemory, ADecodeThatRunsOutOfMemoryGivesNoPicture) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizers' own memory does not fit a small address space";
+  if (testing_support::kAnySanitizer) GTEST_SKIP() << "the sanitizers' own memory does not fit a small address space";
   Image::DecodeOptions natural;
   Image::DecodeOptions half;  // decoded whole, then resampled to 2048²
   half.fitWidth = 2048;

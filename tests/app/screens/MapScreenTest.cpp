@@ -28,6 +28,7 @@
 #include "platform/widgets/StarRatingView.h"
 #include "tests/app/screens/Answers.h"
 #include "tests/app/screens/ScreenFixture.h"
+#include "tests/support/PicturesCompare.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ std::string textOf(const std::weak_ptr<platform::Label>& outlet) {
 // Whether `image` shows the same picture as the image resource `name`.
 bool isImageNamed(const platform::ImageRef& image, const char* name) {
   const auto named = platform::Image::named(name);
-  return image && named && image->pixelWidth() == named->pixelWidth() && image->pixelHeight() == named->pixelHeight() &&
-         std::equal(image->data(), image->data() + image->stride() * image->pixelHeight(), named->data());
+  return image && named && testing_support::samePixels(*image, *named);
 }
 
 class MapScreenTest : public screens_test::ScreenTest {
