@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <exception>
+#include <new>
 #include <semaphore>
 #include <span>
 #include <string>
@@ -60,20 +61,35 @@ struct RemoteImageLoader::State : std::enable_shared_from_this<State> {
 
   // A running fetch's turn. It ends when the fetch's answer has been handed
   // over, or else when the last task holding it is destroyed (a main loop
-  // reset drops tasks unrun), so that no turn is ever lost. Main loop only.
+  // reset drops tasks unrun): then the fetch counts as failed, so that no
+  // turn is ever lost and later requests for its URL fetch it anew. Either
+  // way the next waiting fetch starts. Main loop only.
   class Turn {
    public:
-    explicit Turn(std::weak_ptr<State> state) : state_(std::move(state)) {}
-    ~Turn() { end(); }
+    Turn(std::weak_ptr<State> state, std::string key) : state_(std::move(state)), key_(std::move(key)) {}
+    ~Turn() {
+      try {
+        if (auto state = state_.lock()) {
+          end();
+          state->finish(key_, nullptr);
+        }
+      } catch (const std::bad_alloc&) {
+        // The next fetch starts with the next request instead.
+      }
+    }
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
     void end() {
-      if (auto state = state_.lock()) --state->running;
+      auto state = state_.lock();
       state_.reset();
+      if (!state) return;
+      --state->running;
+      state->startQueued();
     }
 
    private:
     std::weak_ptr<State> state_;
+    std::string key_;
   };
 
   bool isWanted(const std::string& key) const {
@@ -91,8 +107,9 @@ struct RemoteImageLoader::State : std::enable_shared_from_this<State> {
         fetching.erase(fetch.key);
         continue;
       }
+      auto turn = std::make_shared<Turn>(weak_from_this(), fetch.key);
       ++running;
-      start(std::move(fetch), std::make_shared<Turn>(weak_from_this()));
+      start(std::move(fetch), std::move(turn));
     }
   }
 
@@ -146,7 +163,6 @@ struct RemoteImageLoader::State : std::enable_shared_from_this<State> {
   }
 
   void finish(const std::string& key, const ImageRef& image) {
-    startQueued();
     auto found = fetching.find(key);
     if (found == fetching.end()) return;
     const std::vector<RequestId> ids = std::move(found->second);

@@ -285,6 +285,48 @@ TEST_F(RemoteImageTest, FetchesTakeTurnsAndCancelledWaitingOnesAreNeverSent) {
   EXPECT_LE(mostInFlight, 2);
 }
 
+// A turn whose answer is never handed over (a main loop reset drops the task)
+// still passes on to the waiting fetch, and its URL can be asked for anew.
+TEST_F(RemoteImageTest, ATurnWhoseHandOverIsDroppedStartsTheWaitingFetch) {
+  LoopbackHttpServer server;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  const std::string png = pngOf(kRed);
+  server.answerWith([&, released](const std::string& target) {
+    if (target != "/1") released.wait();
+    return LoopbackHttpServer::Reply{200, png, "image/png"};
+  });
+  platform::RemoteImageLoader::Configuration configuration;
+  configuration.concurrentFetches = 4;
+  // Counts fetch threads that are done: by then their answer waits on the main loop.
+  auto done = std::make_shared<std::atomic<int>>(0);
+  configuration.http.threadStarter = [done](std::function<void()> body) {
+    return std::thread([done, body = std::move(body)] {
+      body();
+      done->fetch_add(1);
+      done->notify_all();
+    });
+  };
+  platform::RemoteImageLoader loader(configuration);
+  std::vector<std::string> arrived;
+  for (const char* path : {"/1", "/2", "/3", "/4", "/5"}) {
+    loader.load(url(server.origin() + path), [&arrived, path](const ImageRef&) { arrived.push_back(path); });
+  }
+  done->wait(0);
+  EXPECT_EQ(server.targets().size(), 4u);
+  platform::RunLoop::main().reset(std::make_shared<platform::SystemClock>());  // drops the answer for "/1"
+
+  const bool fifthSent = runMainLoopUntil([&] { return server.targets().size() == 5; });
+  release.set_value();
+  settle();
+  EXPECT_TRUE(fifthSent);
+  loader.load(url(server.origin() + "/1"), [&arrived](const ImageRef&) { arrived.push_back("/1 again"); });
+  ASSERT_TRUE(runMainLoopUntil([&] { return arrived.size() == 5; }));
+  settle();
+  std::sort(arrived.begin(), arrived.end());
+  EXPECT_EQ(arrived, (std::vector<std::string>{"/1 again", "/2", "/3", "/4", "/5"}));
+}
+
 // A body larger than any photo is refused, announced or while it arrives,
 // so thirty of them cannot fill memory; the same picture without the bulk
 // lands.
