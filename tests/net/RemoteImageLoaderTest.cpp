@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <latch>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -291,9 +292,15 @@ TEST_F(RemoteImageTest, ATurnWhoseHandOverIsDroppedStartsTheWaitingFetch) {
   LoopbackHttpServer server;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
+  std::latch othersArrived(3);
   const std::string png = pngOf(kRed);
   server.answerWith([&, released](const std::string& target) {
-    if (target != "/1") released.wait();
+    if (target == "/1") {
+      othersArrived.wait();
+    } else {
+      if (target != "/5") othersArrived.count_down();
+      released.wait();
+    }
     return LoopbackHttpServer::Reply{200, png, "image/png"};
   });
   platform::RemoteImageLoader::Configuration configuration;
