@@ -4,8 +4,8 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <new>
+#include <optional>
 #include <semaphore>
 #include <span>
 #include <string>
@@ -50,6 +50,24 @@ struct WantedFits {
 // A fetch's pictures, one for each size decoded (null for a body that is not
 // a picture at that size); none when the fetch failed.
 using Pictures = std::optional<std::vector<std::pair<RemoteImageLoader::Fit, ImageRef>>>;
+
+// The body decoded once for each size wanted now.
+Pictures decodeForEach(const std::string& body, WantedFits& wanted, std::size_t pixelBudget) {
+  std::vector<RemoteImageLoader::Fit> fits;
+  {
+    std::lock_guard lock(wanted.mutex);
+    fits = wanted.fits;
+  }
+  Pictures pictures{std::in_place};
+  for (const auto& fit : fits) {
+    Image::DecodeOptions options;
+    options.maximumPixels = pixelBudget;
+    options.fitWidth = fit.width;
+    options.fitHeight = fit.height;
+    pictures->emplace_back(fit, decodeFew(body, options));
+  }
+  return pictures;
+}
 
 std::string cacheKey(const std::string& url, RemoteImageLoader::Fit fit) {
   // The same picture decoded for another size is another entry.
@@ -141,31 +159,16 @@ struct RemoteImageLoader::State : std::enable_shared_from_this<State> {
   void start(const Url& url, std::string key, std::shared_ptr<WantedFits> wanted, std::shared_ptr<Turn> turn) {
     std::weak_ptr<State> weakState = weak_from_this();
     HttpSession::make(configuration.http)
-        ->get(url,
-              [weakState, key = std::move(key), wanted = std::move(wanted), budget = configuration.pixelBudget, turn](
-                  std::optional<std::string> body, std::optional<HttpResponse> response, std::optional<Error>) {
-                Pictures pictures;
-                if (body && response && response->statusCode == 200) {
-                  std::vector<Fit> fits;
-                  {
-                    std::lock_guard lock(wanted->mutex);
-                    fits = wanted->fits;
-                  }
-                  pictures.emplace();
-                  for (const Fit& fit : fits) {
-                    Image::DecodeOptions options;
-                    options.maximumPixels = budget;
-                    options.fitWidth = fit.width;
-                    options.fitHeight = fit.height;
-                    pictures->emplace_back(fit, decodeFew(*body, options));
-                  }
-                }
-                body.reset();
-                RunLoop::main().post([weakState, key, pictures = std::move(pictures), turn] {
-                  turn->end();
-                  if (auto state = weakState.lock()) state->finish(key, pictures);
-                });
-              });
+        ->get(url, [weakState, key = std::move(key), wanted = std::move(wanted), budget = configuration.pixelBudget,
+                    turn](std::optional<std::string> body, std::optional<HttpResponse> response, std::optional<Error>) {
+          Pictures pictures;
+          if (body && response && response->statusCode == 200) pictures = decodeForEach(*body, *wanted, budget);
+          body.reset();
+          RunLoop::main().post([weakState, key, pictures = std::move(pictures), turn] {
+            turn->end();
+            if (auto state = weakState.lock()) state->finish(key, pictures);
+          });
+        });
   }
 
   // Adds `fit` to what the fetch decodes for.
@@ -219,7 +222,8 @@ struct RemoteImageLoader::State : std::enable_shared_from_this<State> {
       return;
     }
     auto pictureFor = [&](Fit fit) {
-      return std::find_if(pictures->begin(), pictures->end(), [&](const auto& picture) { return picture.first == fit; });
+      return std::find_if(pictures->begin(), pictures->end(),
+                          [&](const auto& picture) { return picture.first == fit; });
     };
     // Requests that came for a size after the body had been decoded fetch it again.
     Fetch again{done.url, {}};
@@ -275,7 +279,9 @@ RemoteImageLoader::RequestId RemoteImageLoader::load(const Url& url, Completion 
     return id;
   }
 
-  auto [sharing, isNew] = state_->fetching.try_emplace(key, State::Fetch{url, {}});
+  auto sharing = state_->fetching.find(key);
+  const bool isNew = sharing == state_->fetching.end();
+  if (isNew) sharing = state_->fetching.emplace(key, State::Fetch{url, {}}).first;
   sharing->second.ids.push_back(id);
   State::want(sharing->second, fit);
   if (!isNew) return id;
