@@ -1,7 +1,10 @@
 #include "app/places/ServiceAddress.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
+#include "platform/maps/TileUrlTemplate.h"
 #include "platform/net/Url.h"
 #include "platform/net/UrlParts.h"
 
@@ -18,16 +21,14 @@ platform::Error problem(const char* text) {
   return platform::Error{ServiceAddress::kErrorDomain, 1, {{platform::Error::kDescriptionKey, text}}};
 }
 
-// The template with `digit` in place of each placeholder, as a tile's URL.
-std::string withTileNumbers(const std::string& text, char digit) {
-  std::string url;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool placeholder = text[i] == '{' && i + 2 < text.size() && text[i + 2] == '}' &&
-                             std::string_view("zxy").find(text[i + 1]) != std::string_view::npos;
-    url += placeholder ? digit : text[i];
-    if (placeholder) i += 2;
-  }
-  return url;
+// The settings' own demand on a tile template on top of its form: every
+// tile's URL has the same origin, even over https (no placeholder in the host
+// or the port, which two tiles' URLs would tell apart), and none carries a
+// user name or password.
+bool keepsOneOrigin(const platform::TileUrlTemplate& parsed) {
+  const auto parts = platform::UrlParts::of(parsed.text({0, 0, 0}));
+  const auto other = platform::UrlParts::of(parsed.text({1, 1, 1}));
+  return parts && other && parts->sameOrigin(*other) && !parts->hasUserInfo;
 }
 
 }  // namespace
@@ -41,21 +42,21 @@ platform::Result<std::string> ServiceAddress::origin(std::string text) {
 }
 
 platform::Result<std::string> ServiceAddress::tileTemplate(std::string text) {
-  bool placeholders = true;
-  for (const char* placeholder : {"{z}", "{x}", "{y}"}) {
-    placeholders = placeholders && text.find(placeholder) != std::string::npos;
+  if (const auto parsed = platform::TileUrlTemplate::parse(text)) {
+    if (!keepsOneOrigin(*parsed)) return problem(kTemplateForm);
+    return text;
   }
-  // Every tile's URL has the same origin: no placeholder in the host or the
-  // port, which two tiles' URLs would tell apart.
-  const std::string first = withTileNumbers(text, '0');
-  const auto parts = platform::UrlParts::of(first);
-  const auto other = platform::UrlParts::of(withTileNumbers(text, '1'));
-  if (!placeholders || !platform::Url::parse(first) || !parts || !other || !parts->sameOrigin(*other) ||
-      parts->hasUserInfo) {
-    return problem(kTemplateForm);
+  // Refused. When the same template over https would do, plain http to
+  // another machine is what is wrong with it.
+  constexpr std::string_view kPlainScheme = "http://";
+  const bool plain = text.size() > kPlainScheme.size() &&
+                     std::equal(kPlainScheme.begin(), kPlainScheme.end(), text.begin(),
+                                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+  if (plain) {
+    const auto secure = platform::TileUrlTemplate::parse("https://" + text.substr(kPlainScheme.size()));
+    if (secure && keepsOneOrigin(*secure)) return problem(kPlainHttp);
   }
-  if (!parts->keepsSecretsOffTheNetwork()) return problem(kPlainHttp);
-  return text;
+  return problem(kTemplateForm);
 }
 
 }  // namespace app

@@ -138,10 +138,9 @@ platform::Result<Settings> Settings::load(const std::filesystem::path& file) {
   }
 
   Settings settings;
-  const auto key = json.find(kKeyName);
-  if (key == json.end()) return settingProblem(file, "\"placesAPIKey\" is missing");
-  if (!key->is_string()) return settingProblem(file, "\"placesAPIKey\" must be a string");
-  settings.placesAPIKey = key->get<std::string>();
+  if (given == json.end()) return settingProblem(file, "\"placesAPIKey\" is missing");
+  if (!given->is_string()) return settingProblem(file, "\"placesAPIKey\" must be a string");
+  settings.placesAPIKey = givenKey;
   if (!isWellFormedKey(settings.placesAPIKey)) {
     return settingProblem(file, "\"placesAPIKey\" must be exactly 39 letters, digits, \"-\" or \"_\"");
   }

@@ -9,15 +9,19 @@
 
 namespace platform {
 
-namespace {
-
 Error fileError(FileErrorCode code, const std::string& phrase) {
   return Error{kFileErrorDomain, static_cast<int>(code), {{Error::kDescriptionKey, phrase}}};
 }
 
+namespace {
+
 std::string sizeText(std::size_t bytes) {
   if (bytes >= 1024u * 1024u && bytes % (1024u * 1024u) == 0) return std::to_string(bytes / (1024u * 1024u)) + " MiB";
   return std::to_string(bytes) + " bytes";
+}
+
+Error tooLarge(std::size_t maximumBytes) {
+  return fileError(FileErrorCode::tooLarge, "is larger than " + sizeText(maximumBytes));
 }
 
 class Descriptor {
@@ -45,16 +49,18 @@ Result<std::string> readBoundedFile(const std::filesystem::path& path, std::size
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) return fileError(FileErrorCode::cannotRead, "cannot be read");
   if (!S_ISREG(status.st_mode)) return fileError(FileErrorCode::notRegular, "is not a regular file");
-  const auto tooLarge = fileError(FileErrorCode::tooLarge, "is larger than " + sizeText(maximumBytes));
-  if (static_cast<std::uintmax_t>(status.st_size) > maximumBytes) return tooLarge;
+  if (static_cast<std::uintmax_t>(status.st_size) > maximumBytes) return tooLarge(maximumBytes);
 
+  // One byte beyond the size the file reports shows its end at the first
+  // read; only a file that grows meanwhile, or reports no size (as /proc
+  // files do), makes the buffer grow.
   std::string content;
-  content.resize(static_cast<std::size_t>(status.st_size));
+  content.resize(static_cast<std::size_t>(status.st_size) + 1);
   std::size_t used = 0;
   for (;;) {
     // One byte of room beyond the bound tells a file that grew past it.
     if (used == content.size()) {
-      if (content.size() > maximumBytes) return tooLarge;
+      if (content.size() > maximumBytes) return tooLarge(maximumBytes);
       content.resize(std::min(maximumBytes + 1, std::max<std::size_t>(content.size() * 2, 4096)));
     }
     const ssize_t got = ::read(file.get(), content.data() + used, content.size() - used);
@@ -65,7 +71,7 @@ Result<std::string> readBoundedFile(const std::filesystem::path& path, std::size
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
   }
-  if (used > maximumBytes) return tooLarge;
+  if (used > maximumBytes) return tooLarge(maximumBytes);
   content.resize(used);
   return content;
 }

@@ -17,6 +17,9 @@ inline constexpr std::size_t kMaximumInputFileBytes = 4u * 1024u * 1024u;
 
 enum class FileErrorCode { cannotOpen = 1, notRegular = 2, tooLarge = 3, cannotRead = 4, cannotWrite = 5 };
 
+// An error of kFileErrorDomain whose description is `phrase`.
+Error fileError(FileErrorCode code, const std::string& phrase);
+
 // The whole content of the regular file at `path`, at most `maximumBytes`
 // long. Every file the program reads goes through here: the file is opened
 // without blocking (a FIFO neither waits for a writer nor hangs the read),

@@ -15,10 +15,6 @@ namespace platform {
 
 namespace {
 
-Error fileError(FileErrorCode code, const std::string& phrase) {
-  return Error{kFileErrorDomain, static_cast<int>(code), {{Error::kDescriptionKey, phrase}}};
-}
-
 Error writeError(int number) {
   return fileError(FileErrorCode::cannotWrite, std::string("cannot be written: ") + std::strerror(number));
 }

@@ -21,6 +21,8 @@ class TileUrlTemplate {
 
   // The URL of one tile; the key's numbers are the only text put in.
   Url url(const TileKey& key) const;
+  // The text of url(key).
+  std::string text(const TileKey& key) const;
   // The server's host name (lower case; an IPv6 address in brackets), with
   // 0 for any place in it.
   std::string host() const;
@@ -33,7 +35,6 @@ class TileUrlTemplate {
   };
 
   explicit TileUrlTemplate(std::vector<Piece> pieces) : pieces_(std::move(pieces)) {}
-  std::string text(const TileKey& key) const;
 
   std::vector<Piece> pieces_;
 };

@@ -18,9 +18,10 @@ namespace platform {
 // Fetches pictures over HTTP(S) for image views. Main loop only.
 //
 // Each URL has at most one fetch at a time, shared by everyone who asks for
-// it while it runs; it runs on its own session's background thread, where the
-// body is decoded as well, so the main loop only hands the finished picture
-// over. A few fetches run at once and the rest wait their turn, first asked
+// it while it runs, whatever size each shows it at; it runs on its own
+// session's background thread, where the body is decoded as well (once for
+// each size still asked for), so the main loop only hands the finished
+// pictures over. A few fetches run at once and the rest wait their turn, first asked
 // first fetched, and a body may be no larger than a photo is: the memory the
 // bodies take stays bounded however many pictures are asked for. A waiting
 // fetch that nobody wants any more (every request for it cancelled) is
@@ -64,6 +65,7 @@ class RemoteImageLoader {
   struct Fit {
     int width;
     int height;
+    friend bool operator==(const Fit&, const Fit&) = default;
   };
 
   // Asks for the picture at `url`; returns at once. `completion` runs later on

@@ -77,6 +77,7 @@ TEST(ServiceAddress, TileTemplatesKeepTheirPlaceholdersOutOfTheOrigin) {
                                               {"https://tiles.test/{z}/{x}.png", kTemplateForm},
                                               {"https://tiles.test/{z}/{x}/{y} .png", kTemplateForm},
                                               {"ftp://tiles.test/{z}/{x}/{y}.png", kTemplateForm},
+                                              {"https://t/{z}/{x}/{y}.png?{s}", kTemplateForm},
                                           });
 }
 

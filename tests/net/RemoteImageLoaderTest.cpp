@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <latch>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -283,6 +284,97 @@ TEST_F(RemoteImageTest, FetchesTakeTurnsAndCancelledWaitingOnesAreNeverSent) {
   std::sort(targets.begin(), targets.end());
   EXPECT_EQ(targets, (std::vector<std::string>{"/1", "/2", "/3", "/5", "/6"}));
   EXPECT_LE(mostInFlight, 2);
+}
+
+// Fetch threads that count themselves in `done` when they end: by then their
+// answer waits on the main loop.
+std::function<std::thread(std::function<void()>)> countingEndedThreads(std::shared_ptr<std::atomic<int>> done) {
+  return [done](std::function<void()> body) {
+    return std::thread([done, body = std::move(body)] {
+      body();
+      done->fetch_add(1);
+      done->notify_all();
+    });
+  };
+}
+
+// A turn whose answer is never handed over (a main loop reset drops the task)
+// still passes on to the waiting fetch, and its URL can be asked for anew.
+TEST_F(RemoteImageTest, ATurnWhoseHandOverIsDroppedStartsTheWaitingFetch) {
+  LoopbackHttpServer server;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::latch othersArrived(3);
+  const std::string png = pngOf(kRed);
+  server.answerWith([&, released](const std::string& target) {
+    if (target == "/1") {
+      othersArrived.wait();
+    } else {
+      if (target != "/5") othersArrived.count_down();
+      released.wait();
+    }
+    return LoopbackHttpServer::Reply{200, png, "image/png"};
+  });
+  platform::RemoteImageLoader::Configuration configuration;
+  configuration.concurrentFetches = 4;
+  auto done = std::make_shared<std::atomic<int>>(0);
+  configuration.http.threadStarter = countingEndedThreads(done);
+  platform::RemoteImageLoader loader(configuration);
+  std::vector<std::string> arrived;
+  for (const char* path : {"/1", "/2", "/3", "/4", "/5"}) {
+    loader.load(url(server.origin() + path), [&arrived, path](const ImageRef&) { arrived.push_back(path); });
+  }
+  done->wait(0);
+  EXPECT_EQ(server.targets().size(), 4u);
+  platform::RunLoop::main().reset(std::make_shared<platform::SystemClock>());  // drops the answer for "/1"
+
+  const bool fifthSent = runMainLoopUntil([&] { return server.targets().size() == 5; });
+  release.set_value();
+  settle();
+  EXPECT_TRUE(fifthSent);
+  loader.load(url(server.origin() + "/1"), [&arrived](const ImageRef&) { arrived.push_back("/1 again"); });
+  ASSERT_TRUE(runMainLoopUntil([&] { return arrived.size() == 5; }));
+  settle();
+  std::sort(arrived.begin(), arrived.end());
+  EXPECT_EQ(arrived, (std::vector<std::string>{"/1 again", "/2", "/3", "/4", "/5"}));
+}
+
+// The same photo shown at several sizes (an AR label, the info window, the
+// detail panel) is fetched once and decoded for each size; a size asked for
+// only once the body has been decoded fetches it again.
+TEST_F(RemoteImageTest, ViewsOfDifferentSizesShareOneFetchOfAUrl) {
+  LoopbackHttpServer server;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  const std::string photo = testing_support::solidJpeg(64, 64, 0x00C800);
+  server.answerWith([&, released](const std::string&) {
+    released.wait();
+    return LoopbackHttpServer::Reply{200, photo, "image/jpeg"};
+  });
+  platform::RemoteImageLoader::Configuration configuration;
+  auto done = std::make_shared<std::atomic<int>>(0);
+  configuration.http.threadStarter = countingEndedThreads(done);
+  platform::RemoteImageLoader loader(configuration);
+  const Url photoUrl = url(server.origin() + "/photo");
+  std::vector<int> widths;
+  auto ask = [&](int side) {
+    return loader.load(photoUrl, [&widths](const ImageRef& image) { widths.push_back(image->pixelWidth()); },
+                       {side, side});
+  };
+
+  ask(16);
+  ask(32);
+  ask(32);
+  loader.cancel(ask(8));  // nobody waits for this size: it is not decoded
+  release.set_value();
+  done->wait(0);
+  ask(48);  // comes after the body was decoded
+  ASSERT_TRUE(runMainLoopUntil([&] { return widths.size() == 4; }));
+  settle();
+  std::sort(widths.begin(), widths.end());
+  EXPECT_EQ(widths, (std::vector<int>{16, 32, 32, 48}));
+  EXPECT_EQ(server.targets().size(), 2u);
+  EXPECT_EQ(loader.cachedBytes(), (16u * 16u + 32u * 32u + 48u * 48u) * 4u);
 }
 
 // A body larger than any photo is refused, announced or while it arrives,
