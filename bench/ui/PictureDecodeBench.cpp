@@ -20,7 +20,7 @@ namespace {
 using testing_support::bytesOf;
 
 // Counts the pictures that came out, so a bomb that starts decoding again shows.
-void decodeEach(benchmark::State& state, const std::string& picture, const platform::Image::DecodeOptions& options) {
+void decodeEach(benchmark::State& state, const std::string& picture, const platform::ImageDecodeOptions& options) {
   std::int64_t decoded = 0;
   for (auto _ : state) {
     const auto image = platform::Image::fromBytes(bytesOf(picture), options);
@@ -35,7 +35,7 @@ void decodeEach(benchmark::State& state, const std::string& picture, const platf
 void BM_ScanBomb(benchmark::State& state) {
   const auto side = static_cast<std::uint16_t>(state.range(0));
   const std::string bomb = testing_support::progressiveScanBomb(side, side, static_cast<int>(state.range(1)));
-  platform::Image::DecodeOptions options;
+  platform::ImageDecodeOptions options;
   if (side <= 1024) {  // a map tile's limits
     options.maximumSide = 1024;
     options.maximumPixels = 1024u * 1024u;

@@ -18,7 +18,7 @@ Result<VideoFrame> loadPictureFile(const std::filesystem::path& path) {
   if (!content) return CaptureError::make(CaptureError::Code::unreadableFile, content.error().description());
   const std::string& text = content.value();
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  Image::DecodeOptions options;
+  ImageDecodeOptions options;
   options.fitWidth = kCameraPictureSide;
   options.fitHeight = kCameraPictureSide;
   const auto image = Image::fromBytes(bytes, options);

@@ -28,7 +28,7 @@ constexpr int kLargestTileSide = 1024;
 // The header is read first: a larger picture is refused before any pixel
 // of it is decoded.
 ImageRef decoded(const std::string& body) {
-  Image::DecodeOptions options;
+  ImageDecodeOptions options;
   options.maximumSide = kLargestTileSide;
   options.maximumPixels = static_cast<std::size_t>(kLargestTileSide) * kLargestTileSide;
   try {

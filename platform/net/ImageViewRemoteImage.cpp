@@ -34,7 +34,7 @@ void loadRemoteImage(ImageView& imageView, const Url& url, ImageRef placeholder)
   const double scale = Screen::main().scale();
   auto pixels = [scale](double points) {
     const double value = std::ceil(points * scale);
-    return value >= 1.0 && value <= Image::kMaximumSide ? static_cast<int>(value) : 0;
+    return value >= 1.0 && value <= kMaximumImageSide ? static_cast<int>(value) : 0;
   };
   const RemoteImageLoader::Fit fit{pixels(imageView.bounds().size.width), pixels(imageView.bounds().size.height)};
   const auto id = RemoteImageLoader::shared().load(

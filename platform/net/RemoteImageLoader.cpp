@@ -27,7 +27,7 @@ std::size_t pixelBytes(const Image& image) {
 // may briefly hold a full picture of the budget before it is resampled.
 constexpr std::ptrdiff_t kConcurrentDecodes = 2;
 
-ImageRef decodeFew(const std::string& body, const Image::DecodeOptions& options) {
+ImageRef decodeFew(const std::string& body, const ImageDecodeOptions& options) {
   static std::counting_semaphore<kConcurrentDecodes> turns(kConcurrentDecodes);
   turns.acquire();
   ImageRef image;
@@ -60,7 +60,7 @@ Pictures decodeForEach(const std::string& body, WantedFits& wanted, std::size_t 
   }
   Pictures pictures{std::in_place};
   for (const auto& fit : fits) {
-    Image::DecodeOptions options;
+    ImageDecodeOptions options;
     options.maximumPixels = pixelBudget;
     options.fitWidth = fit.width;
     options.fitHeight = fit.height;

@@ -46,7 +46,7 @@ class RemoteImageLoader {
     // Pixel bytes of cached pictures; a picture larger than this is handed over but not kept.
     std::size_t cacheBytes = 32u * 1024u * 1024u;
     // Pixels one picture may have when decoded.
-    std::size_t pixelBudget = Image::kDefaultPixelBudget;
+    std::size_t pixelBudget = kDefaultImagePixelBudget;
     // Fetches running at once, each holding at most one body.
     std::size_t concurrentFetches = 4;
     HttpSessionConfiguration http = photoSessions();

@@ -42,7 +42,7 @@ using codecs::strideFor;
 // The size at which a picture of `width` x `height` covers the fit size,
 // keeping its proportions; absent when it should stay as it is (no fit size,
 // or less than twice the fit size in either direction).
-std::optional<std::pair<int, int>> coveringSize(int width, int height, const Image::DecodeOptions& options) {
+std::optional<std::pair<int, int>> coveringSize(int width, int height, const ImageDecodeOptions& options) {
   if (options.fitWidth <= 0 || options.fitHeight <= 0) return std::nullopt;
   if (width < 2 * options.fitWidth || height < 2 * options.fitHeight) return std::nullopt;
   const double factor = std::max(static_cast<double>(options.fitWidth) / width,
@@ -62,7 +62,7 @@ bool isJpeg(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-ImageRef Image::fromBytes(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
+ImageRef Image::fromBytes(std::span<const std::uint8_t> bytes, const ImageDecodeOptions& options) {
   // Memory that runs out in a decode fails this picture, not the program.
   try {
     ImageRef image;
@@ -84,7 +84,7 @@ std::optional<std::pair<int, int>> Image::headerSize(std::span<const std::uint8_
   return std::nullopt;
 }
 
-ImageRef Image::fromFile(const std::filesystem::path& path, const DecodeOptions& options) {
+ImageRef Image::fromFile(const std::filesystem::path& path, const ImageDecodeOptions& options) {
   const auto bytes = readBoundedFile(path, kMaximumPictureFileBytes);
   if (!bytes) return nullptr;
   const std::string& content = bytes.value();

@@ -47,17 +47,13 @@ struct ImageDecodeOptions {
 // One image pixel is one point when drawn at its natural size.
 class Image {
  public:
-  static constexpr std::size_t kDefaultPixelBudget = kDefaultImagePixelBudget;
-  static constexpr int kMaximumSide = kMaximumImageSide;
-  using DecodeOptions = ImageDecodeOptions;
-
   // PNG or JPEG (told apart by their signatures); null when unreadable or
   // truncated, when beyond the limits or the decode's work budget (a JPEG of
   // too many scans), or when memory for it cannot be had. A JPEG shows
   // upright as its Exif orientation says; a PNG's text and other ancillary
   // chunks are skipped unread.
-  static ImageRef fromFile(const std::filesystem::path& path, const DecodeOptions& options = {});
-  static ImageRef fromBytes(std::span<const std::uint8_t> bytes, const DecodeOptions& options = {});
+  static ImageRef fromFile(const std::filesystem::path& path, const ImageDecodeOptions& options = {});
+  static ImageRef fromBytes(std::span<const std::uint8_t> bytes, const ImageDecodeOptions& options = {});
   // The width and height a PNG or JPEG header claims, without decoding any
   // pixel; absent when the bytes start no such picture.
   static std::optional<std::pair<int, int>> headerSize(std::span<const std::uint8_t> bytes);

@@ -91,7 +91,7 @@ TEST(ExifOrientation, AFitSizeIsMetUpright) {
   // A portrait phone photo stored on its side, 4000 x 3000, shown in 300 x 400.
   const std::string stored = testing_support::solidJpeg(4000, 3000, 0x00C800);
   const std::string jpeg = testing_support::withApp1(stored, testing_support::exifWithOrientation(6));
-  Image::DecodeOptions fit;
+  platform::ImageDecodeOptions fit;
   fit.fitWidth = 300;
   fit.fitHeight = 400;
   const auto image = Image::fromBytes(bytesOf(jpeg), fit);

@@ -146,7 +146,7 @@ TEST(ImageBombTest, PicturesBeyondTheBudgetAreRefusedFromTheirHeader) {
 }
 
 TEST(ImageBombTest, PhotosAreDecodedTowardTheSizeTheyAreShownAt) {
-  Image::DecodeOptions fit;
+  platform::ImageDecodeOptions fit;
   fit.fitWidth = 120;
   fit.fitHeight = 120;
 
@@ -181,7 +181,7 @@ TEST(ImageBombTest, PhotosAreDecodedTowardTheSizeTheyAreShownAt) {
 }
 
 TEST(ImageBombTest, ALimitOfTheCallerHolds) {
-  Image::DecodeOptions tile;
+  platform::ImageDecodeOptions tile;
   tile.maximumSide = 1024;
   tile.maximumPixels = 1024u * 1024u;
   EXPECT_TRUE(Image::fromBytes(bytesOf(testing_support::zeroPng(1024, 1024)), tile));

@@ -15,17 +15,17 @@ using platform::Image;
 using testing_support::bytesOf;
 
 TEST(PictureBudget, JpegsOfEndlessEmptyScansFailTheirPicture) {
-  Image::DecodeOptions tile;
+  platform::ImageDecodeOptions tile;
   tile.maximumSide = 1024;
   tile.maximumPixels = 1024u * 1024u;
-  Image::DecodeOptions photo;
+  platform::ImageDecodeOptions photo;
   photo.fitWidth = 120;
   photo.fitHeight = 120;
   struct Case {
     const char* name;
     std::uint16_t side;
     int scans;
-    Image::DecodeOptions options;
+    platform::ImageDecodeOptions options;
   };
   const Case cases[] = {
       {"4096² photo, 97 KB of scans", 4096, 9'700, {}},

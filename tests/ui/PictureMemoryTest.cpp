@@ -30,7 +30,7 @@ std::uint64_t addressSpace() {
 // `headroom` bytes: its exit status is 0 for no picture, 1 for a picture,
 // and anything else (an exception out of the decode, a signal) is the fault
 // this test is about.
-int decodeWithHeadroom(const std::string& picture, const Image::DecodeOptions& options, std::uint64_t headroom) {
+int decodeWithHeadroom(const std::string& picture, const platform::ImageDecodeOptions& options, std::uint64_t headroom) {
   const pid_t child = fork();
   if (child == 0) {
     const rlimit limit{addressSpace() + headroom, addressSpace() + headroom};
@@ -49,8 +49,8 @@ int decodeWithHeadroom(const std::string& picture, const Image::DecodeOptions& o
 
 TEST(PictureMemory, ADecodeThatRunsOutOfMemoryGivesNoPicture) {
   if (testing_support::kAnySanitizer) GTEST_SKIP() << "the sanitizers' own memory does not fit a small address space";
-  Image::DecodeOptions natural;
-  Image::DecodeOptions half;  // decoded whole, then resampled to 2048²
+  platform::ImageDecodeOptions natural;
+  platform::ImageDecodeOptions half;  // decoded whole, then resampled to 2048²
   half.fitWidth = 2048;
   half.fitHeight = 2048;
   const std::string png = testing_support::zeroPng(4096, 4096);  // 64 MiB of pixels
@@ -63,7 +63,7 @@ TEST(PictureMemory, ADecodeThatRunsOutOfMemoryGivesNoPicture) {
   struct Case {
     const char* name;
     const std::string& picture;
-    const Image::DecodeOptions& options;
+    const platform::ImageDecodeOptions& options;
     std::uint64_t headroom;
   };
   const Case cases[] = {
